@@ -1,0 +1,74 @@
+#pragma once
+
+#include <any>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/app_context.h"
+#include "framework/invocation.h"
+#include "framework/runtime.h"
+#include "framework/window.h"
+
+namespace framework {
+
+// The application handle. Copyable; methods marked "any thread" may be called from any thread.
+class App {
+ public:
+  struct Impl;
+  explicit App(std::shared_ptr<Impl> impl);
+
+  const AppContext& context() const;  // any thread
+  Runtime& runtime() const;           // any thread
+
+  // Managed state, registered once per type; get() is nullptr when none is registered.
+  template <class T>
+  bool manage(T value) const { return manage_any(typeid(T), std::make_shared<T>(std::move(value))); }
+  template <class T>
+  T* state() const { return static_cast<T*>(state_any(typeid(T))); }
+
+  std::expected<Window, std::string> create_window(WindowSettings settings) const;  // any thread
+  std::optional<Window> get_window(std::string_view label) const;                   // any thread
+  // Events to every web view's listeners (and native listeners), or to one target label.
+  void emit(std::string_view event, const nlohmann::json& payload) const;           // any thread
+  void emit_to(std::string_view target, std::string_view event, const nlohmann::json& payload) const;
+  // Ends the event loop; the process exits with `code`. Any thread.
+  void exit(int code) const;
+
+ private:
+  bool manage_any(std::type_index type, std::shared_ptr<void> value) const;
+  void* state_any(std::type_index type) const;
+  std::shared_ptr<Impl> impl_;
+};
+
+// Runs `work` on the user-interface thread and returns its result; inline when already there.
+template <class F>
+auto run_on_ui_thread(F&& work) -> decltype(work());
+
+using InvokeHandler = std::function<bool(Invocation&)>;  // true: handled (it owns the call now)
+using SetupStep = std::function<std::expected<void, std::string>(App&)>;
+
+class AppBuilder {
+ public:
+  AppBuilder();
+  AppBuilder& invoke_handler(InvokeHandler handler);
+  AppBuilder& setup(SetupStep step);
+  // Builds the application from the context (GTK is initialised here).
+  std::expected<App, std::string> build(AppContext context);
+
+ private:
+  InvokeHandler handler_;
+  SetupStep setup_;
+};
+
+// Runs the event loop on the calling thread; never returns. The process exits with
+// the loop's code: 0 after the last window closed, or an exit request's code.
+[[noreturn]] void run(App app);
+
+}  // namespace framework
