@@ -1,0 +1,36 @@
+#include "main/invoke_handler.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "framework/app.h"
+#include "main/readiness_commands.h"
+
+namespace {
+
+constexpr std::array kCommands{
+    CommandEntry{"tovik_app_ready", CommandRuns::kInline, tovik_app_ready},
+    CommandEntry{"tovik_gate_open", CommandRuns::kInline, tovik_gate_open},
+    CommandEntry{"tovik_gate_show", CommandRuns::kInline, tovik_gate_open},
+};
+
+}  // namespace
+
+const CommandEntry* find_command(std::string_view name) {
+  const auto found = std::ranges::find(kCommands, name, &CommandEntry::name);
+  return found == kCommands.end() ? nullptr : &*found;
+}
+
+bool invoke_handler(framework::Invocation& call) {
+  const CommandEntry* command = find_command(call.command());
+  if (command == nullptr) return false;
+  if (command->runs == CommandRuns::kInline) {
+    command->run(call);
+    return true;
+  }
+  // The task owns the call; nobody waits for it or cancels it.
+  auto owned = std::make_shared<framework::Invocation>(std::move(call));
+  owned->app().runtime().spawn([owned, run = command->run] { run(*owned); });
+  return true;
+}
