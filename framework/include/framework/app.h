@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +40,8 @@ class App {
   // Events to every web view's listeners (and native listeners), or to one target label.
   void emit(std::string_view event, const nlohmann::json& payload) const;           // any thread
   void emit_to(std::string_view target, std::string_view event, const nlohmann::json& payload) const;
+  // A native listener of `event` (any target); runs on the user-interface thread.
+  void listen(std::string event, std::function<void(const nlohmann::json& payload)> handler) const;
   // Ends the event loop; the process exits with `code`. Any thread.
   void exit(int code) const;
 
@@ -47,9 +51,26 @@ class App {
   std::shared_ptr<Impl> impl_;
 };
 
+namespace detail {
+bool on_ui_thread();
+// Runs `work` on the user-interface thread and waits for it to end.
+void run_on_ui_thread_and_wait(const std::function<void()>& work);
+}  // namespace detail
+
 // Runs `work` on the user-interface thread and returns its result; inline when already there.
+// Waiting is safe as long as the user-interface thread is not itself waiting for the caller.
 template <class F>
-auto run_on_ui_thread(F&& work) -> decltype(work());
+auto run_on_ui_thread(F&& work) -> decltype(work()) {
+  using Result = decltype(work());
+  if (detail::on_ui_thread()) return work();
+  if constexpr (std::is_void_v<Result>) {
+    detail::run_on_ui_thread_and_wait([&] { work(); });
+  } else {
+    std::optional<Result> result;
+    detail::run_on_ui_thread_and_wait([&] { result.emplace(work()); });
+    return std::move(*result);
+  }
+}
 
 using InvokeHandler = std::function<bool(Invocation&)>;  // true: handled (it owns the call now)
 using SetupStep = std::function<std::expected<void, std::string>(App&)>;

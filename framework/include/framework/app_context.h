@@ -81,4 +81,10 @@ std::string_view page_api_script();
 // The framework's version, answered by its framework-version command.
 std::string_view framework_version();
 
+// The name of the `app` group's framework-version command ("plugin:app|" + this).
+inline constexpr std::string_view kFrameworkVersionCommand = "toolkit_version";
+
+// The global name under which the page API script publishes its object.
+inline constexpr std::string_view kPageApiGlobal = "__DESKTOP_SHELL__";
+
 }  // namespace framework

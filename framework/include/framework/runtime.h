@@ -1,10 +1,13 @@
 #pragma once
 
+#include <exception>
 #include <expected>
 #include <functional>
 #include <future>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace framework {
 
@@ -13,14 +16,42 @@ struct JoinError {
   std::string text;
 };
 
+// The waiter's side of one blocking job. Movable; wait() may be called once.
 template <class T>
-class BlockingHandle;
+class BlockingHandle {
+ public:
+  explicit BlockingHandle(std::future<T> future) : future_(std::move(future)) {}
 
-// The asynchronous runtime: a worker pool for tasks and a separate blocking pool.
+  // Blocks until the job ends; its value, or how it ended without one.
+  std::expected<T, JoinError> wait() {
+    if (!future_.valid()) return std::unexpected(JoinError{"blocking job already awaited"});
+    try {
+      if constexpr (std::is_void_v<T>) {
+        future_.get();
+        return {};
+      } else {
+        return future_.get();
+      }
+    } catch (const std::future_error&) {
+      return std::unexpected(JoinError{"blocking job was dropped"});
+    } catch (const std::exception& error) {
+      return std::unexpected(JoinError{std::string("blocking job failed: ") + error.what()});
+    } catch (...) {
+      return std::unexpected(JoinError{"blocking job failed"});
+    }
+  }
+
+ private:
+  std::future<T> future_;
+};
+
+// The asynchronous runtime: a worker pool for tasks and a separate blocking pool,
+// so that a blocking job never holds a worker. Any thread.
 class Runtime {
  public:
   virtual ~Runtime() = default;
-  // Starts a task on a worker; the handle may be dropped.
+  // Starts a task on a worker; the handle may be dropped. A task that throws is
+  // logged and ends; the pool goes on.
   virtual void spawn(std::function<void()> task) = 0;
   // Runs `job` on the blocking pool; wait() on the handle gives its value or a JoinError.
   template <class T>
@@ -29,5 +60,25 @@ class Runtime {
  protected:
   virtual void spawn_blocking_raw(std::function<void()> job) = 0;
 };
+
+template <class T>
+BlockingHandle<T> Runtime::spawn_blocking(std::function<T()> job) {
+  // A job destroyed without running breaks the promise, which wait() reports.
+  auto promise = std::make_shared<std::promise<T>>();
+  BlockingHandle<T> handle(promise->get_future());
+  spawn_blocking_raw([promise, job = std::move(job)] {
+    try {
+      if constexpr (std::is_void_v<T>) {
+        job();
+        promise->set_value();
+      } else {
+        promise->set_value(job());
+      }
+    } catch (...) {
+      promise->set_exception(std::current_exception());
+    }
+  });
+  return handle;
+}
 
 }  // namespace framework
