@@ -10,8 +10,9 @@ packages=(
   nlohmann-json3-dev libbrotli-dev libicu-dev brotli
   libgtest-dev libgmock-dev libbenchmark-dev
   # run and test
-  xvfb xauth gnome-keyring libsecret-tools openbox imagemagick openssl
+  xvfb xauth gnome-keyring libsecret-tools openbox imagemagick openssl x11-utils
   python3 nodejs iproute2 util-linux dbus
+  x11-utils curl ca-certificates
 )
 
 missing=()

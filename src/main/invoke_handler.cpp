@@ -6,6 +6,7 @@
 
 #include "framework/app.h"
 #include "main/readiness_commands.h"
+#include "main/update_commands.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ constexpr std::array kCommands{
     CommandEntry{"tovik_app_ready", CommandRuns::kInline, tovik_app_ready},
     CommandEntry{"tovik_gate_open", CommandRuns::kInline, tovik_gate_open},
     CommandEntry{"tovik_gate_show", CommandRuns::kInline, tovik_gate_open},
+    CommandEntry{"tovik_update_begin", CommandRuns::kInline, tovik_update_begin},
+    CommandEntry{"tovik_update_chunk", CommandRuns::kInline, tovik_update_chunk},
+    CommandEntry{"tovik_update_install", CommandRuns::kInline, tovik_update_install},
 };
 
 }  // namespace
