@@ -40,19 +40,25 @@ class Url {
   // The ASCII serialization of the URL's origin ("https://host:port", or "null" for opaque origins).
   std::string origin() const;
   bool is_special() const;
-  bool has_opaque_path() const;
+  bool has_opaque_path() const { return opaque_path_; }
+
+  friend bool operator==(const Url& a, const Url& b) { return a.href_ == b.href_; }
 
  private:
   friend class UrlBuilder;
+  std::string_view slice(std::uint32_t begin, std::uint32_t end) const;
+  // End of the query's text: the '#' or the end of href_.
+  std::uint32_t query_end() const;
+
   std::string href_;
-  // Offsets into href_, filled in by the parser.
-  std::uint32_t scheme_end_ = 0;    // index of ':'
+  // Offsets into href_, filled in by the parser. Absent components have empty ranges.
+  std::uint32_t scheme_end_ = 0;  // index of ':'
   std::uint32_t username_begin_ = 0, username_end_ = 0;
   std::uint32_t password_begin_ = 0, password_end_ = 0;
   std::uint32_t host_begin_ = 0, host_end_ = 0;
   std::uint32_t path_begin_ = 0, path_end_ = 0;
-  std::uint32_t query_begin_ = 0;    // index of '?', or npos-like marker when absent
-  std::uint32_t fragment_begin_ = 0; // index of '#', or marker when absent
+  std::uint32_t query_begin_ = 0;     // index of '?' when has_query_
+  std::uint32_t fragment_begin_ = 0;  // index of '#' when has_fragment_
   bool has_host_ = false, has_query_ = false, has_fragment_ = false, opaque_path_ = false;
   std::optional<std::uint16_t> port_;
 };
@@ -60,5 +66,7 @@ class Url {
 // Parses an absolute address (no base). Failure is a short error text
 // ("invalid domain character", "relative URL without a base", ...).
 std::expected<Url, std::string> parse_url(std::string_view input);
+// Parses input, which may be relative, against base.
+std::expected<Url, std::string> parse_url(std::string_view input, const Url& base);
 
 }  // namespace base

@@ -1,0 +1,529 @@
+#include "url_parser.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "base/percent_encode.h"
+#include "host_parser.h"
+#include "url_ascii.h"
+#include "url_input_cleaning.h"
+#include "url_scheme.h"
+
+namespace base {
+namespace {
+
+constexpr int kEof = -1;
+constexpr std::size_t kBeforeStart = std::numeric_limits<std::size_t>::max();
+
+enum class State {
+  kSchemeStart,
+  kScheme,
+  kNoScheme,
+  kSpecialRelativeOrAuthority,
+  kPathOrAuthority,
+  kRelative,
+  kRelativeSlash,
+  kSpecialAuthoritySlashes,
+  kSpecialAuthorityIgnoreSlashes,
+  kAuthority,
+  kHost,
+  kPort,
+  kFile,
+  kFileSlash,
+  kFileHost,
+  kPathStart,
+  kPath,
+  kOpaquePath,
+  kQuery,
+  kFragment,
+};
+
+bool is_windows_drive_letter(std::string_view s) {
+  return s.size() == 2 && is_ascii_alpha(s[0]) && (s[1] == ':' || s[1] == '|');
+}
+
+bool is_normalized_windows_drive_letter(std::string_view s) { return is_windows_drive_letter(s) && s[1] == ':'; }
+
+bool starts_with_windows_drive_letter(std::string_view s) {
+  if (s.size() < 2 || !is_windows_drive_letter(s.substr(0, 2))) return false;
+  return s.size() == 2 || s[2] == '/' || s[2] == '\\' || s[2] == '?' || s[2] == '#';
+}
+
+bool is_single_dot_segment(std::string_view s) { return s == "." || equals_ascii_case_insensitive(s, "%2e"); }
+
+bool is_double_dot_segment(std::string_view s) {
+  return s == ".." || equals_ascii_case_insensitive(s, ".%2e") || equals_ascii_case_insensitive(s, "%2e.") ||
+         equals_ascii_case_insensitive(s, "%2e%2e");
+}
+
+std::string_view first_segment(const UrlRecord& url) {
+  if (url.path_segments == 0) return {};
+  const std::string_view path = url.path;
+  return path.substr(1, path.find('/', 1) - 1);
+}
+
+void append_segment(UrlRecord& url, std::string_view segment) {
+  url.path += '/';
+  url.path += segment;
+  ++url.path_segments;
+}
+
+void shorten_path(UrlRecord& url) {
+  if (url.path_segments == 0) return;
+  if (url.scheme == "file" && url.path_segments == 1 && is_normalized_windows_drive_letter(first_segment(url))) {
+    return;
+  }
+  url.path.erase(url.path.rfind('/'));
+  --url.path_segments;
+}
+
+void append_encoded_byte(std::string& out, int c, PercentEncodeSet set) {
+  const char byte = static_cast<char>(c);
+  append_percent_encoded(out, std::string_view(&byte, 1), set);
+}
+
+class UrlParser {
+ public:
+  UrlParser(std::string_view input, const UrlRecord* base) : input_(input), base_(base) {}
+
+  std::expected<UrlRecord, std::string> run() {
+    for (;;) {
+      const int c = pointer_ < input_.size() ? static_cast<unsigned char>(input_[pointer_]) : kEof;
+      if (!step(c)) return std::unexpected(std::move(error_));
+      if (pointer_ != kBeforeStart && pointer_ >= input_.size()) break;
+      ++pointer_;
+    }
+    return std::move(url_);
+  }
+
+ private:
+  bool fail(std::string error) {
+    error_ = std::move(error);
+    return false;
+  }
+
+  bool remaining_starts_with(std::string_view s) const {
+    return pointer_ + 1 <= input_.size() && input_.substr(pointer_ + 1).starts_with(s);
+  }
+
+  std::string_view rest_from_pointer() const { return input_.substr(std::min(pointer_, input_.size())); }
+
+  void set_scheme(std::string scheme) {
+    url_.scheme = std::move(scheme);
+    special_ = is_special_scheme(url_.scheme);
+  }
+
+  bool is_end_of_authority(int c) const {
+    return c == kEof || c == '/' || c == '?' || c == '#' || (special_ && c == '\\');
+  }
+
+  void copy_authority_from_base() {
+    url_.username = base_->username;
+    url_.password = base_->password;
+    url_.host = base_->host;
+    url_.port = base_->port;
+  }
+
+  void copy_path_from_base() {
+    url_.path = base_->path;
+    url_.path_segments = base_->path_segments;
+    url_.opaque_path = base_->opaque_path;
+  }
+
+  void start_query() {
+    url_.query.emplace();
+    state_ = State::kQuery;
+  }
+
+  void start_fragment() {
+    url_.fragment.emplace();
+    state_ = State::kFragment;
+  }
+
+  bool step(int c) {
+    switch (state_) {
+      case State::kSchemeStart: return scheme_start(c);
+      case State::kScheme: return scheme(c);
+      case State::kNoScheme: return no_scheme(c);
+      case State::kSpecialRelativeOrAuthority: return special_relative_or_authority(c);
+      case State::kPathOrAuthority: return path_or_authority(c);
+      case State::kRelative: return relative(c);
+      case State::kRelativeSlash: return relative_slash(c);
+      case State::kSpecialAuthoritySlashes: return special_authority_slashes(c);
+      case State::kSpecialAuthorityIgnoreSlashes: return special_authority_ignore_slashes(c);
+      case State::kAuthority: return authority(c);
+      case State::kHost: return host(c);
+      case State::kPort: return port(c);
+      case State::kFile: return file(c);
+      case State::kFileSlash: return file_slash(c);
+      case State::kFileHost: return file_host(c);
+      case State::kPathStart: return path_start(c);
+      case State::kPath: return path(c);
+      case State::kOpaquePath: return opaque_path(c);
+      case State::kQuery: return query(c);
+      case State::kFragment: return fragment(c);
+    }
+    return true;
+  }
+
+  bool scheme_start(int c) {
+    if (is_ascii_alpha(c)) {
+      buffer_ += to_ascii_lower(static_cast<char>(c));
+      state_ = State::kScheme;
+    } else {
+      state_ = State::kNoScheme;
+      --pointer_;
+    }
+    return true;
+  }
+
+  bool scheme(int c) {
+    if (is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.') {
+      buffer_ += to_ascii_lower(static_cast<char>(c));
+      return true;
+    }
+    if (c != ':') {
+      buffer_.clear();
+      state_ = State::kNoScheme;
+      pointer_ = kBeforeStart;
+      return true;
+    }
+    set_scheme(std::move(buffer_));
+    buffer_.clear();
+    if (url_.scheme == "file") {
+      state_ = State::kFile;
+    } else if (special_ && base_ && base_->scheme == url_.scheme) {
+      state_ = State::kSpecialRelativeOrAuthority;
+    } else if (special_) {
+      state_ = State::kSpecialAuthoritySlashes;
+    } else if (remaining_starts_with("/")) {
+      state_ = State::kPathOrAuthority;
+      ++pointer_;
+    } else {
+      url_.opaque_path = true;
+      state_ = State::kOpaquePath;
+    }
+    return true;
+  }
+
+  bool no_scheme(int c) {
+    if (!base_ || (base_->opaque_path && c != '#')) return fail("relative URL without a base");
+    if (base_->opaque_path) {
+      set_scheme(base_->scheme);
+      copy_path_from_base();
+      url_.query = base_->query;
+      start_fragment();
+    } else {
+      state_ = base_->scheme == "file" ? State::kFile : State::kRelative;
+      --pointer_;
+    }
+    return true;
+  }
+
+  bool special_relative_or_authority(int c) {
+    if (c == '/' && remaining_starts_with("/")) {
+      state_ = State::kSpecialAuthorityIgnoreSlashes;
+      ++pointer_;
+    } else {
+      state_ = State::kRelative;
+      --pointer_;
+    }
+    return true;
+  }
+
+  bool path_or_authority(int c) {
+    if (c == '/') {
+      state_ = State::kAuthority;
+    } else {
+      state_ = State::kPath;
+      --pointer_;
+    }
+    return true;
+  }
+
+  bool relative(int c) {
+    set_scheme(base_->scheme);
+    if (c == '/' || (special_ && c == '\\')) {
+      state_ = State::kRelativeSlash;
+      return true;
+    }
+    copy_authority_from_base();
+    copy_path_from_base();
+    url_.query = base_->query;
+    if (c == '?') {
+      start_query();
+    } else if (c == '#') {
+      start_fragment();
+    } else if (c != kEof) {
+      url_.query.reset();
+      shorten_path(url_);
+      state_ = State::kPath;
+      --pointer_;
+    }
+    return true;
+  }
+
+  bool relative_slash(int c) {
+    if (special_ && (c == '/' || c == '\\')) {
+      state_ = State::kSpecialAuthorityIgnoreSlashes;
+    } else if (c == '/') {
+      state_ = State::kAuthority;
+    } else {
+      copy_authority_from_base();
+      state_ = State::kPath;
+      --pointer_;
+    }
+    return true;
+  }
+
+  bool special_authority_slashes(int c) {
+    state_ = State::kSpecialAuthorityIgnoreSlashes;
+    if (c == '/' && remaining_starts_with("/")) {
+      ++pointer_;
+    } else {
+      --pointer_;
+    }
+    return true;
+  }
+
+  bool special_authority_ignore_slashes(int c) {
+    if (c != '/' && c != '\\') {
+      state_ = State::kAuthority;
+      --pointer_;
+    }
+    return true;
+  }
+
+  bool authority(int c) {
+    if (c == '@') {
+      // A second "@" belongs to the credentials; the host follows the last one.
+      std::string& first_target = password_token_seen_ ? url_.password : url_.username;
+      if (at_sign_seen_) first_target += "%40";
+      at_sign_seen_ = true;
+      for (const char code_unit : buffer_) {
+        if (code_unit == ':' && !password_token_seen_) {
+          password_token_seen_ = true;
+          continue;
+        }
+        std::string& target = password_token_seen_ ? url_.password : url_.username;
+        append_percent_encoded(target, std::string_view(&code_unit, 1), PercentEncodeSet::kUserinfo);
+      }
+      buffer_.clear();
+    } else if (is_end_of_authority(c)) {
+      if (at_sign_seen_ && buffer_.empty()) return fail("missing host");
+      pointer_ -= buffer_.size() + 1;
+      buffer_.clear();
+      state_ = State::kHost;
+    } else {
+      buffer_ += static_cast<char>(c);
+    }
+    return true;
+  }
+
+  bool set_host_from_buffer() {
+    auto parsed = parse_host(buffer_, !special_);
+    if (!parsed) return fail(std::move(parsed.error()));
+    url_.host = std::move(*parsed);
+    buffer_.clear();
+    return true;
+  }
+
+  bool host(int c) {
+    if (c == ':' && !inside_brackets_) {
+      if (buffer_.empty()) return fail("missing host");
+      state_ = State::kPort;
+      return set_host_from_buffer();
+    }
+    if (is_end_of_authority(c)) {
+      --pointer_;
+      if (special_ && buffer_.empty()) return fail("missing host");
+      state_ = State::kPathStart;
+      return set_host_from_buffer();
+    }
+    if (c == '[') inside_brackets_ = true;
+    if (c == ']') inside_brackets_ = false;
+    buffer_ += static_cast<char>(c);
+    return true;
+  }
+
+  bool port(int c) {
+    if (is_ascii_digit(c)) {
+      buffer_ += static_cast<char>(c);
+      return true;
+    }
+    if (!is_end_of_authority(c)) return fail("invalid port");
+    if (!buffer_.empty()) {
+      std::uint32_t value = 0;
+      for (const char digit : buffer_) {
+        value = value * 10 + static_cast<std::uint32_t>(digit - '0');
+        if (value > 65535) return fail("port out of range");
+      }
+      const auto number = static_cast<std::uint16_t>(value);
+      if (default_port(url_.scheme) == number) {
+        url_.port.reset();
+      } else {
+        url_.port = number;
+      }
+      buffer_.clear();
+    }
+    state_ = State::kPathStart;
+    --pointer_;
+    return true;
+  }
+
+  bool base_is_file() const { return base_ && base_->scheme == "file"; }
+
+  bool file(int c) {
+    set_scheme("file");
+    url_.host.emplace();
+    if (c == '/' || c == '\\') {
+      state_ = State::kFileSlash;
+      return true;
+    }
+    if (base_is_file()) {
+      url_.host = base_->host;
+      copy_path_from_base();
+      url_.query = base_->query;
+      if (c == '?') {
+        start_query();
+      } else if (c == '#') {
+        start_fragment();
+      } else if (c != kEof) {
+        url_.query.reset();
+        if (!starts_with_windows_drive_letter(rest_from_pointer())) {
+          shorten_path(url_);
+        } else {
+          url_.path.clear();
+          url_.path_segments = 0;
+        }
+        state_ = State::kPath;
+        --pointer_;
+      }
+      return true;
+    }
+    state_ = State::kPath;
+    --pointer_;
+    return true;
+  }
+
+  bool file_slash(int c) {
+    if (c == '/' || c == '\\') {
+      state_ = State::kFileHost;
+      return true;
+    }
+    if (base_is_file()) {
+      url_.host = base_->host;
+      const std::string_view base_drive = first_segment(*base_);
+      if (!starts_with_windows_drive_letter(rest_from_pointer()) && is_normalized_windows_drive_letter(base_drive)) {
+        append_segment(url_, base_drive);
+      }
+    }
+    state_ = State::kPath;
+    --pointer_;
+    return true;
+  }
+
+  bool file_host(int c) {
+    if (!(c == kEof || c == '/' || c == '\\' || c == '?' || c == '#')) {
+      buffer_ += static_cast<char>(c);
+      return true;
+    }
+    --pointer_;
+    if (is_windows_drive_letter(buffer_)) {
+      // The drive letter stays in the buffer and becomes the first path segment.
+      state_ = State::kPath;
+      return true;
+    }
+    state_ = State::kPathStart;
+    if (buffer_.empty()) {
+      url_.host.emplace();
+      return true;
+    }
+    if (!set_host_from_buffer()) return false;
+    if (url_.host == "localhost") url_.host.emplace();
+    return true;
+  }
+
+  bool path_start(int c) {
+    if (special_) {
+      state_ = State::kPath;
+      if (c != '/' && c != '\\') --pointer_;
+    } else if (c == '?') {
+      start_query();
+    } else if (c == '#') {
+      start_fragment();
+    } else if (c != kEof) {
+      state_ = State::kPath;
+      if (c != '/') --pointer_;
+    }
+    return true;
+  }
+
+  bool path(int c) {
+    const bool slash = c == '/' || (special_ && c == '\\');
+    if (!(slash || c == kEof || c == '?' || c == '#')) {
+      append_encoded_byte(buffer_, c, PercentEncodeSet::kPath);
+      return true;
+    }
+    if (is_double_dot_segment(buffer_)) {
+      shorten_path(url_);
+      if (!slash) append_segment(url_, "");
+    } else if (is_single_dot_segment(buffer_)) {
+      if (!slash) append_segment(url_, "");
+    } else {
+      if (url_.scheme == "file" && url_.path_segments == 0 && is_windows_drive_letter(buffer_)) buffer_[1] = ':';
+      append_segment(url_, buffer_);
+    }
+    buffer_.clear();
+    if (c == '?') start_query();
+    if (c == '#') start_fragment();
+    return true;
+  }
+
+  bool opaque_path(int c) {
+    if (c == '?') {
+      start_query();
+    } else if (c == '#') {
+      start_fragment();
+    } else if (c == ' ') {
+      // A space before the query or fragment is encoded so that it survives as part of the path.
+      url_.path += remaining_starts_with("?") || remaining_starts_with("#") ? "%20" : " ";
+    } else if (c != kEof) {
+      append_encoded_byte(url_.path, c, PercentEncodeSet::kC0Control);
+    }
+    return true;
+  }
+
+  bool query(int c) {
+    if (c == '#') {
+      start_fragment();
+    } else if (c != kEof) {
+      append_encoded_byte(*url_.query, c, special_ ? PercentEncodeSet::kSpecialQuery : PercentEncodeSet::kQuery);
+    }
+    return true;
+  }
+
+  bool fragment(int c) {
+    if (c != kEof) append_encoded_byte(*url_.fragment, c, PercentEncodeSet::kFragment);
+    return true;
+  }
+
+  std::string_view input_;
+  const UrlRecord* base_;
+  UrlRecord url_;
+  State state_ = State::kSchemeStart;
+  std::string buffer_;
+  std::size_t pointer_ = 0;
+  bool special_ = false;
+  bool at_sign_seen_ = false, inside_brackets_ = false, password_token_seen_ = false;
+  std::string error_;
+};
+
+}  // namespace
+
+std::expected<UrlRecord, std::string> run_url_parser(std::string_view input, const UrlRecord* base) {
+  std::string storage;
+  return UrlParser(clean_url_input(input, storage), base).run();
+}
+
+}  // namespace base
