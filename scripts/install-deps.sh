@@ -12,7 +12,7 @@ packages=(
   # run and test
   xvfb xauth gnome-keyring libsecret-tools openbox imagemagick openssl x11-utils
   python3 nodejs iproute2 util-linux dbus
-  x11-utils curl ca-certificates
+  curl ca-certificates
 )
 
 missing=()
