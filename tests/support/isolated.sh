@@ -50,8 +50,12 @@ fi
 scratch=$(new_scratch_folder)
 unshare_pid=""
 cleanup() {
-  [ -z "$unshare_pid" ] || kill -KILL "$unshare_pid" 2>/dev/null || true
-  rm -rf "$scratch"
+  if [ -n "$unshare_pid" ]; then
+    kill -KILL "$unshare_pid" 2>/dev/null || true
+    wait "$unshare_pid" 2>/dev/null || true
+  fi
+  # The namespace may still be going down and writing for a moment.
+  rm -rf "$scratch" 2>/dev/null || { sleep 0.2; rm -rf "$scratch"; }
 }
 trap cleanup EXIT
 trap 'exit 143' TERM

@@ -122,6 +122,11 @@ def encode_body(body: Any, headers: dict[str, str]) -> tuple[bytes, dict[str, st
     return data, headers
 
 
+def platform_url(port: int, path: str = "/", host: str = "app.tovik.ir") -> str:
+    """The address of PATH on the stand-in, as the program under test would write it."""
+    return f"https://{host}{'' if port == 443 else f':{port}'}{path}"
+
+
 class PlatformServer:
     """The stand-in platform, serving HTTPS in a background thread."""
 
@@ -243,8 +248,7 @@ class PlatformServer:
             return dict(self._results)
 
     def url(self, path: str = "/", host: str = "app.tovik.ir") -> str:
-        port = "" if self.port == 443 else f":{self.port}"
-        return f"https://{host}{port}{path}"
+        return platform_url(self.port, path, host)
 
     # --- used by the request handler ---
 
@@ -415,7 +419,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         except ValueError:
             self._reply(400, b"the body is no JSON", {**kCorsHeaders, "Content-Type": "text/plain"})
             return
-        self.server.platform._store_result(urllib.parse.unquote(key), value)
+        self.server.platform._store_result(key, value)
         self._reply(204, b"", kCorsHeaders)
 
     def _serve_file(self, path: str):
@@ -581,8 +585,7 @@ class PlatformServerProcess:
         return self._call("results")
 
     def url(self, path: str = "/", host: str = "app.tovik.ir") -> str:
-        port = "" if self.port == 443 else f":{self.port}"
-        return f"https://{host}{port}{path}"
+        return platform_url(self.port, path, host)
 
     def _call(self, op: str, **arguments) -> Any:
         if self._process is None:

@@ -4,6 +4,8 @@ behind, what they pass on, and that parallel runs stay apart."""
 import concurrent.futures
 import os
 import pathlib
+import pwd
+import shutil
 import signal
 import subprocess
 import sys
@@ -42,6 +44,12 @@ secret-tool lookup service tovik-test account a
 echo
 echo "$HOME"
 """
+
+
+def open_to_others(folder):
+    """Whether any user can reach FOLDER and read its files."""
+    reachable = all(parent.stat().st_mode & 0o001 for parent in [folder, *folder.parents])
+    return reachable and all(path.stat().st_mode & 0o004 for path in folder.rglob("*") if path.is_file())
 
 
 def run(argv, timeout=60, **options):
@@ -83,26 +91,39 @@ class IsolatedRunTest(unittest.TestCase):
         self.assertEqual(run([kIsolated, "--", "cat"], input="through").stdout, "through")
 
     def test_nothing_started_inside_outlives_the_run(self):
+        # A straggler that ignores polite signals, has left the command's
+        # session and would leave a mark outside a moment later.
+        def straggler(marker):
+            return f"setsid sh -c \"trap '' TERM HUP INT; sleep 1; touch {marker}\" & sleep 0.2; "
         with tempfile.TemporaryDirectory() as outside:
-            marker = pathlib.Path(outside) / "survivor"
-            # A straggler that ignores polite signals and would leave a mark later.
-            straggler = f"(trap '' TERM HUP INT; sleep 1; touch {marker}) & sleep 0.1"
-            for options in [[], ["--wm", "--keyring"]]:
+            markers = [pathlib.Path(outside) / name for name in ["plain", "helpers", "terminated"]]
+            for options, marker in [([], markers[0]), (["--wm", "--keyring"], markers[1])]:
                 with self.subTest(options=options):
-                    result = run([kIsolated, *options, "--", "setsid", "sh", "-c", straggler])
+                    result = run([kIsolated, *options, "--", "sh", "-c", straggler(marker)])
                     self.assertEqual(result.returncode, 0, result.stderr)
-            time.sleep(1.5)
-            self.assertFalse(marker.exists())
 
-    def test_a_terminated_run_ends_at_once_and_cleans_up(self):
-        runner = subprocess.Popen([kIsolated, "--", "sh", "-c", "echo \"$TOVIK_TEST_SCRATCH\"; exec sleep 60"],
-                                  stdout=subprocess.PIPE, text=True)
-        scratch = os.path.dirname(runner.stdout.readline().strip())
-        self.assertTrue(os.path.isdir(scratch))
-        runner.send_signal(signal.SIGTERM)
-        self.assertEqual(runner.wait(timeout=5), 143)
-        runner.stdout.close()
-        self.assertFalse(os.path.exists(scratch))
+            runner = subprocess.Popen([kIsolated, "--display", "--", "sh", "-c",
+                                       straggler(markers[2]) + 'echo "$TOVIK_TEST_SCRATCH"; exec sleep 60'],
+                                      stdout=subprocess.PIPE, text=True)
+            scratch = os.path.dirname(runner.stdout.readline().strip())
+            self.assertTrue(os.path.isdir(scratch))
+            runner.send_signal(signal.SIGTERM)
+            self.assertEqual(runner.wait(timeout=5), 143)
+            runner.stdout.close()
+            self.assertFalse(os.path.exists(scratch))
+
+            time.sleep(1.5)
+            self.assertEqual([m.name for m in markers if m.exists()], [])
+
+    @unittest.skipUnless(os.geteuid() == 0 and shutil.which("setpriv") and open_to_others(kSupport),
+                         "needs root to become another user who can read these tools")
+    def test_without_root_a_user_namespace_does_the_same(self):
+        nobody = pwd.getpwnam("nobody")
+        result = run(["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}", "--clear-groups",
+                      kIsolated, "--display", "--", "python3", "-c", kServeAndFetch],
+                     env={**os.environ, "HOME": "/nonexistent", "TMPDIR": "/tmp",
+                          "PATH": "/usr/sbin:/usr/bin:/sbin:/bin"})
+        self.assertEqual(result.returncode, 0, result.stderr)
 
     def test_display_window_manager_and_keyring(self):
         command = ("xprop -root _NET_SUPPORTING_WM_CHECK && " + kStoreAndLookUp)
