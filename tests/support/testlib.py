@@ -60,7 +60,7 @@ class Program:
         return self.process.wait(timeout=timeout)
 
     def output(self) -> str:
-        self._log.flush()
+        """What the program wrote so far, standard output and error together."""
         return self.log_path.read_text(errors="replace")
 
     def stop(self, grace: float = 3.0) -> int:
