@@ -20,6 +20,11 @@
 
 namespace framework {
 
+class App;
+// Runs the event loop on the calling thread; never returns. The process exits with
+// the loop's code: 0 after the last window closed, or an exit request's code.
+[[noreturn]] void run(App app);
+
 // The application handle. Copyable; methods marked "any thread" may be called from any thread.
 class App {
  public:
@@ -46,6 +51,7 @@ class App {
   void exit(int code) const;
 
  private:
+  friend void run(App app);
   bool manage_any(std::type_index type, std::shared_ptr<void> value) const;
   void* state_any(std::type_index type) const;
   std::shared_ptr<Impl> impl_;
@@ -87,9 +93,5 @@ class AppBuilder {
   InvokeHandler handler_;
   SetupStep setup_;
 };
-
-// Runs the event loop on the calling thread; never returns. The process exits with
-// the loop's code: 0 after the last window closed, or an exit request's code.
-[[noreturn]] void run(App app);
 
 }  // namespace framework

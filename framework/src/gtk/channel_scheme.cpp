@@ -1,0 +1,144 @@
+#include <cstring>
+#include <string>
+
+#include "gtk/page_call.h"
+#include "gtk/scheme_response.h"
+#include "page_scripts.h"
+
+namespace framework {
+namespace {
+
+// Holds a request until its call is settled, possibly from another thread.
+struct PendingRequest {
+  explicit PendingRequest(WebKitURISchemeRequest* r) : request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(r))) {}
+  ~PendingRequest() { g_object_unref(request); }
+  PendingRequest(const PendingRequest&) = delete;
+  PendingRequest& operator=(const PendingRequest&) = delete;
+  WebKitURISchemeRequest* request;
+};
+
+HeaderList cors_headers(const std::string& origin) { return {{"Access-Control-Allow-Origin", origin}}; }
+
+void answer(WebKitURISchemeRequest* request, const std::string& origin, const CommandResult& result) {
+  if (result) {
+    finish_scheme_request(request, 200, "application/json",
+                          result->dump(-1, ' ', false, Json::error_handler_t::replace), cors_headers(origin));
+  } else {
+    finish_scheme_request(request, 400, "application/json", Json(result.error()).dump(-1, ' ', false,
+                          Json::error_handler_t::replace), cors_headers(origin));
+  }
+}
+
+void turn_away(WebKitURISchemeRequest* request, const std::string& origin, const std::string& why) {
+  answer(request, origin, std::unexpected("malformed call: " + why));
+}
+
+std::string header(SoupMessageHeaders* headers, const char* name) {
+  const char* value = headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
+  return value != nullptr ? value : "";
+}
+
+std::optional<std::string> read_body(WebKitURISchemeRequest* request) {
+  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+  std::string body;
+  if (stream == nullptr) return body;
+  char buffer[64 * 1024];
+  while (true) {
+    GError* error = nullptr;
+    const gssize got = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, &error);
+    if (got < 0) {
+      g_error_free(error);
+      g_object_unref(stream);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    body.append(buffer, static_cast<std::size_t>(got));
+  }
+  g_object_unref(stream);
+  return body;
+}
+
+std::optional<std::string> command_of(WebKitURISchemeRequest* request) {
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  if (path == nullptr || path[0] != '/' || path[1] == '\0') return std::nullopt;
+  gchar* decoded = g_uri_unescape_string(path + 1, nullptr);
+  if (decoded == nullptr) return std::nullopt;
+  std::string command = decoded;
+  g_free(decoded);
+  return command;
+}
+
+std::expected<InvokeBody, std::string> body_of(const std::string& content_type, std::string bytes) {
+  if (content_type.starts_with("application/octet-stream")) {
+    return InvokeBody(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  }
+  if (bytes.empty()) return InvokeBody(Json::object());
+  Json json = Json::parse(bytes, nullptr, false);
+  if (json.is_discarded()) return std::unexpected(std::string("arguments are not JSON"));
+  return InvokeBody(std::move(json));
+}
+
+// The engine sets Origin; a page cannot. "null" is a sandboxed frame's opaque origin.
+std::optional<CallerOrigin> caller_of(const std::string& origin) {
+  if (origin.empty()) return std::nullopt;
+  if (origin == kContentOrigin) return CallerOrigin(LocalCaller{});
+  if (origin == "null") return CallerOrigin(OpaqueCaller{});
+  auto url = base::parse_url(origin);
+  if (!url) return CallerOrigin(OpaqueCaller{});
+  return CallerOrigin(*std::move(url));
+}
+
+void receive_call(WebKitURISchemeRequest* request, gpointer data) {
+  auto& app = *static_cast<App::Impl*>(data);
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const std::string origin = header(headers, "Origin");
+  auto caller = caller_of(origin);
+  if (!caller) {
+    // Requests without an Origin (no-cors fetches, images) are not page calls.
+    finish_scheme_request(request, 403, "text/plain", "", {});
+    return;
+  }
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  auto command = command_of(request);
+  if (method == nullptr || std::strcmp(method, "POST") != 0 || !command) {
+    turn_away(request, origin, "not a page call");
+    return;
+  }
+  auto bytes = read_body(request);
+  if (!bytes) {
+    turn_away(request, origin, "unreadable body");
+    return;
+  }
+  auto body = body_of(header(headers, "Content-Type"), *std::move(bytes));
+  if (!body) {
+    turn_away(request, origin, body.error());
+    return;
+  }
+  auto window = app.find_window(webkit_uri_scheme_request_get_web_view(request));
+  if (!window) {
+    turn_away(request, origin, "unknown web view");
+    return;
+  }
+  auto pending = std::make_shared<PendingRequest>(request);
+  handle_page_call(app, PageCall{
+      *std::move(command), *std::move(body), header(headers, std::string(kInvokeKeyHeader).c_str()),
+      *std::move(caller), std::move(window),
+      [pending, origin](CommandResult result) {
+        auto finish = [pending, origin, result = std::move(result)] { answer(pending->request, origin, result); };
+        if (detail::on_ui_thread()) finish();
+        else post_to_ui_thread(std::move(finish));
+      },
+      [pending, origin] { finish_scheme_request(pending->request, 204, "text/plain", "", cors_headers(origin)); }});
+}
+
+}  // namespace
+
+void register_channel_scheme(App::Impl& app) {
+  const std::string scheme(kChannelScheme);
+  webkit_web_context_register_uri_scheme(app.web_context, scheme.c_str(), receive_call, &app, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(app.web_context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+}  // namespace framework

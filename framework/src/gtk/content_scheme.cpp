@@ -1,0 +1,48 @@
+#include <string>
+
+#include "gtk/app_impl.h"
+#include "gtk/scheme_response.h"
+
+namespace framework {
+namespace {
+
+const char* mime_type_of(std::string_view path) {
+  struct Kind {
+    std::string_view extension;
+    const char* mime;
+  };
+  static constexpr Kind kKinds[] = {
+      {".html", "text/html"}, {".js", "text/javascript"}, {".mjs", "text/javascript"},
+      {".css", "text/css"},   {".json", "application/json"}, {".svg", "image/svg+xml"},
+      {".png", "image/png"},  {".ico", "image/x-icon"},   {".wasm", "application/wasm"},
+  };
+  for (const Kind& kind : kKinds) {
+    if (path.ends_with(kind.extension)) return kind.mime;
+  }
+  return "application/octet-stream";
+}
+
+void serve_content(WebKitURISchemeRequest* request, gpointer data) {
+  auto* app = static_cast<App::Impl*>(data);
+  std::string path = webkit_uri_scheme_request_get_path(request);
+  if (path.empty() || path == "/") path = "/index.html";
+  std::optional<std::string> bytes;
+  if (app->context.assets) bytes = app->context.assets->get(path);
+  if (!bytes) {
+    finish_scheme_request(request, 404, "text/plain", "not found", {});
+    return;
+  }
+  finish_scheme_request(request, 200, mime_type_of(path), *std::move(bytes), {});
+}
+
+}  // namespace
+
+void register_content_scheme(App::Impl& app) {
+  const std::string scheme(kContentScheme);
+  webkit_web_context_register_uri_scheme(app.web_context, scheme.c_str(), serve_content, &app, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(app.web_context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+}  // namespace framework

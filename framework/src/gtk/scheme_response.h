@@ -1,0 +1,18 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace framework {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// Finishes a custom-scheme request with a status, a content type, a body and extra headers.
+void finish_scheme_request(WebKitURISchemeRequest* request, int status, const char* mime, std::string body,
+                           const HeaderList& headers);
+
+}  // namespace framework

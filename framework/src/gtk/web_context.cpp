@@ -1,0 +1,28 @@
+#include <glib.h>
+
+#include <string>
+
+#include "gtk/app_impl.h"
+
+namespace framework {
+
+WebKitWebContext* create_web_context(const std::string& identifier) {
+  // Cookies and storage persist between runs under the application's own folders.
+  gchar* data_dir = g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr);
+  gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr);
+  WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
+      "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data_manager);
+  g_object_unref(data_manager);
+  gchar* cookie_file = g_build_filename(data_dir, "cookies.sqlite", nullptr);
+  webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(context), cookie_file,
+                                               WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  g_free(cookie_file);
+  g_free(data_dir);
+  g_free(cache_dir);
+  // Remote content runs in a confined web process.
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
+  return context;
+}
+
+}  // namespace framework

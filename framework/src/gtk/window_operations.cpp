@@ -1,0 +1,143 @@
+#include "gtk/app_impl.h"
+
+namespace framework {
+namespace {
+
+using Status = std::expected<void, std::string>;
+
+std::string gone_text(std::string_view kind, const std::string& label) {
+  return std::string(kind) + " " + label + " is gone";
+}
+
+// Runs `operation` on the user-interface thread with the live GTK window.
+template <class Operation>
+Status on_window(const std::shared_ptr<Window::Impl>& impl, Operation operation) {
+  return run_on_ui_thread([&]() -> Status {
+    if (impl->window == nullptr) return std::unexpected(gone_text("window", impl->label));
+    operation(impl->window);
+    return {};
+  });
+}
+
+template <class Operation>
+auto on_webview(const std::shared_ptr<WebView::Impl>& impl, Operation operation)
+    -> std::expected<decltype(operation(impl->view)), std::string> {
+  using Value = decltype(operation(impl->view));
+  return run_on_ui_thread([&]() -> std::expected<Value, std::string> {
+    if (impl->view == nullptr) return std::unexpected(gone_text("web view", impl->label));
+    if constexpr (std::is_void_v<Value>) {
+      operation(impl->view);
+      return {};
+    } else {
+      return operation(impl->view);
+    }
+  });
+}
+
+}  // namespace
+
+Window::Window(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+const std::string& Window::label() const { return impl_->label; }
+WebView Window::webview() const { return WebView(impl_->webview); }
+
+Status Window::show() const {
+  return on_window(impl_, [](GtkWindow* w) { gtk_widget_show(GTK_WIDGET(w)); });
+}
+Status Window::focus() const {
+  return on_window(impl_, [](GtkWindow* w) { gtk_window_present(w); });
+}
+Status Window::close() const {
+  return on_window(impl_, [](GtkWindow* w) { gtk_window_close(w); });
+}
+Status Window::maximize() const {
+  return on_window(impl_, [](GtkWindow* w) { gtk_window_maximize(w); });
+}
+Status Window::unmaximize() const {
+  return on_window(impl_, [](GtkWindow* w) { gtk_window_unmaximize(w); });
+}
+Status Window::set_fullscreen(bool on) const {
+  return on_window(impl_, [on](GtkWindow* w) { on ? gtk_window_fullscreen(w) : gtk_window_unfullscreen(w); });
+}
+Status Window::set_decorations(bool on) const {
+  return on_window(impl_, [on](GtkWindow* w) { gtk_window_set_decorated(w, on); });
+}
+Status Window::set_inner_size(LogicalSize size) const {
+  if (!(size.width > 0 && size.height > 0)) return std::unexpected(std::string("inner size must be positive"));
+  return on_window(impl_, [size](GtkWindow* w) {
+    gtk_window_resize(w, static_cast<int>(size.width), static_cast<int>(size.height));
+  });
+}
+Status Window::center() const {
+  return on_window(impl_, [](GtkWindow* w) {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(w));
+    GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(w));
+    GdkMonitor* monitor = gdk_window != nullptr ? gdk_display_get_monitor_at_window(display, gdk_window)
+                                                : gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+    if (monitor == nullptr) return;
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    int width = 0, height = 0;
+    gtk_window_get_size(w, &width, &height);
+    gtk_window_move(w, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+  });
+}
+
+void Window::on_window_event(std::function<void(WindowEvent)> listener) const {
+  run_on_ui_thread([&] { impl_->listeners.push_back(std::move(listener)); });
+}
+
+WebView::WebView(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+const std::string& WebView::label() const { return impl_->label; }
+
+std::expected<std::string, std::string> WebView::url() const {
+  return on_webview(impl_, [](WebKitWebView* v) {
+    const char* uri = webkit_web_view_get_uri(v);
+    return std::string(uri != nullptr ? uri : "");
+  });
+}
+
+std::expected<void, std::string> WebView::navigate(const base::Url& url) const {
+  return on_webview(impl_, [&](WebKitWebView* v) { webkit_web_view_load_uri(v, std::string(url.href()).c_str()); });
+}
+
+std::expected<void, std::string> WebView::clear_all_browsing_data() const {
+  return on_webview(impl_, [](WebKitWebView* v) {
+    WebKitWebsiteDataManager* data = webkit_web_view_get_website_data_manager(v);
+    webkit_website_data_manager_clear(data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, nullptr, nullptr);
+  });
+}
+
+std::expected<void, std::string> WebView::with_platform_webview(std::function<void(PlatformWebView&)> hook) const {
+  auto impl = impl_;
+  if (detail::on_ui_thread() && impl->view == nullptr) return std::unexpected(gone_text("web view", impl->label));
+  post_to_ui_thread([impl, hook = std::move(hook)] {
+    if (impl->view != nullptr) hook(*impl->platform);
+  });
+  return {};
+}
+
+std::optional<Window> WebView::window() const {
+  auto window = impl_->window.lock();
+  if (!window) return std::nullopt;
+  return Window(window);
+}
+
+void deliver_event(App::Impl& app, std::string event, nlohmann::json payload, std::optional<std::string> target) {
+  const auto recipients = app.listeners.recipients(event, target);
+  if (!recipients.empty()) {
+    const Json message = {{"event", event}, {"payload", payload}};
+    const std::string message_text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
+    for (const auto& [label, handlers] : recipients) {
+      auto window = app.find_window(label);
+      if (!window || window->webview->view == nullptr) continue;
+      const std::string script = "window.__DESKTOP_SHELL_IPC__&&window.__DESKTOP_SHELL_IPC__.deliver(" +
+                                 Json(handlers).dump() + "," + message_text + ")";
+      webkit_web_view_evaluate_javascript(window->webview->view, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr);
+    }
+  }
+  for (const auto& handler : app.listeners.native_recipients(event)) handler(payload);
+}
+
+}  // namespace framework
