@@ -54,8 +54,7 @@ cleanup() {
     kill -KILL "$unshare_pid" 2>/dev/null || true
     wait "$unshare_pid" 2>/dev/null || true
   fi
-  # The namespace may still be going down and writing for a moment.
-  rm -rf "$scratch" 2>/dev/null || { sleep 0.2; rm -rf "$scratch"; }
+  remove_scratch_folder "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 143' TERM

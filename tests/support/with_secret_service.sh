@@ -18,7 +18,7 @@ if [ $# -eq 0 ]; then
 fi
 
 scratch=$(new_scratch_folder)
-trap 'rm -rf "$scratch"' EXIT
+trap 'remove_scratch_folder "$scratch"' EXIT
 make_scratch_env "$scratch"
 # Without a display no password prompt can appear and block a store.
 unset DISPLAY WAYLAND_DISPLAY

@@ -1,6 +1,8 @@
 # A private X server (and window manager) for one run. Both are children of
 # the calling shell; the caller stops them with stop_display.
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait_until.sh"
+
 display_pids=()
 
 # start_display FOLDER: starts Xvfb on a display of the run's own and exports DISPLAY.
@@ -48,18 +50,4 @@ stop_display() {
   for pid in "${display_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${display_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   display_pids=()
-}
-
-# wait_until SECONDS MESSAGE COMMAND...: polls COMMAND until it succeeds.
-wait_until() {
-  local seconds=$1 message=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "isolated.sh: $message" >&2
-      return 1
-    fi
-    sleep 0.05
-  done
 }

@@ -21,6 +21,12 @@ new_scratch_folder() {
   mktemp -d "${TMPDIR:-/tmp}/tovik-test.XXXXXXXX"
 }
 
+# remove_scratch_folder FOLDER: removes it; a process that is still going down
+# may write for a moment, so one more try, and a warning rather than a failure.
+remove_scratch_folder() {
+  rm -rf "$1" 2>/dev/null || { sleep 0.2; rm -rf "$1"; } || echo "test support: could not remove $1" >&2
+}
+
 # run_with_keyring COMMAND...: runs COMMAND on a private session bus with an
 # unlocked Secret Service; returns COMMAND's status.
 run_with_keyring() {

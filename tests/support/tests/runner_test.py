@@ -52,6 +52,18 @@ def open_to_others(folder):
     return reachable and all(path.stat().st_mode & 0o004 for path in folder.rglob("*") if path.is_file())
 
 
+def processes_with_home(home):
+    """The running processes whose HOME is HOME (zombies have no environment left)."""
+    found = []
+    for entry in pathlib.Path("/proc").iterdir():
+        try:
+            if f"HOME={home}".encode() in (entry / "environ").read_bytes().split(b"\0"):
+                found.append(int(entry.name))
+        except (OSError, ValueError):
+            pass
+    return found
+
+
 def run(argv, timeout=60, **options):
     return subprocess.run(argv, capture_output=True, text=True, timeout=timeout, **options)
 
@@ -158,6 +170,7 @@ class WithSecretServiceTest(unittest.TestCase):
             self.assertEqual(looked_up, secret)
             self.assertNotEqual(home, str(pathlib.Path.home()))
             self.assertFalse(os.path.exists(home))
+            self.assertEqual(processes_with_home(home), [])
             homes.add(home)
         self.assertEqual(len(homes), 2)
         after = sorted(real_keyrings.iterdir()) if real_keyrings.exists() else None
