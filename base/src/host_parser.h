@@ -8,7 +8,7 @@ namespace base {
 
 // The host parser: an IPv6 address in brackets, an opaque host (for URLs of
 // schemes that are not special), or a domain that becomes ASCII or an IPv4
-// address. The result is the host serialized.
-std::expected<std::string, std::string> parse_host(std::string_view input, bool is_opaque);
+// address. The host, serialized, replaces host.
+std::expected<void, std::string> parse_host(std::string_view input, bool is_opaque, std::string& host);
 
 }  // namespace base

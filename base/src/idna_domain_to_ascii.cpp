@@ -2,6 +2,7 @@
 
 #include <unicode/uidna.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -32,74 +33,74 @@ constexpr std::uint32_t kIgnoredErrors = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_L
                                          UIDNA_ERROR_DOMAIN_NAME_TOO_LONG | UIDNA_ERROR_LEADING_HYPHEN |
                                          UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
 
-bool is_forbidden_domain_code_point(unsigned char c) {
-  if (c <= 0x20 || c == 0x7F) return true;
-  switch (c) {
-    case '#': case '%': case '/': case ':': case '<': case '>': case '?': case '@':
-    case '[': case '\\': case ']': case '^': case '|':
-      return true;
-    default:
-      return false;
-  }
+constexpr std::array<bool, 256> build_forbidden_domain_table() {
+  std::array<bool, 256> table{};
+  for (int c = 0; c <= 0x20; ++c) table[c] = true;
+  table[0x7F] = true;
+  for (const char c : std::string_view("#%/:<>?@[\\]^|")) table[static_cast<unsigned char>(c)] = true;
+  return table;
 }
 
+constexpr std::array<bool, 256> kForbiddenDomainCodePoints = build_forbidden_domain_table();
+
+bool is_forbidden_domain_code_point(unsigned char c) { return kForbiddenDomainCodePoints[c]; }
+
+constexpr char kInvalidDomainCharacter[] = "invalid domain character";
+constexpr char kEmptyHost[] = "empty host";
+
 // For ASCII input without a Punycode label, UTS #46 processing is lower-casing.
-bool is_plain_ascii_domain(std::string_view domain) {
-  for (const char c : domain) {
+// Returns false, leaving ascii alone, when the domain needs the full processing.
+bool lower_plain_ascii_domain(std::string_view domain, std::string& ascii) {
+  bool label_start = true;
+  for (std::size_t i = 0; i < domain.size(); ++i) {
+    const char c = domain[i];
     if (static_cast<unsigned char>(c) >= 0x80) return false;
+    if (label_start && (c | 0x20) == 'x' && equals_ascii_case_insensitive(domain.substr(i, 4), "xn--")) return false;
+    label_start = c == '.';
   }
-  for (std::size_t label = 0; label <= domain.size();) {
-    if (equals_ascii_case_insensitive(domain.substr(label, 4), "xn--")) return false;
-    const std::size_t dot = domain.find('.', label);
-    if (dot == std::string_view::npos) break;
-    label = dot + 1;
-  }
+  ascii.resize(domain.size());
+  for (std::size_t i = 0; i < domain.size(); ++i) ascii[i] = to_ascii_lower(domain[i]);
   return true;
 }
 
-std::expected<std::string, std::string> uts46_to_ascii(std::string_view domain) {
+std::expected<void, std::string> uts46_to_ascii(std::string_view domain, std::string& ascii) {
   std::string input;
   append_utf8_repaired(input, domain);
   if (input.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() / 4)) {
     return std::unexpected("domain too long");
   }
-  std::string output(input.size() + 64, '\0');
+  ascii.resize(input.size() + 64);
   for (;;) {
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
     UErrorCode status = U_ZERO_ERROR;
     const std::int32_t length =
-        uidna_nameToASCII_UTF8(uts46(), input.data(), static_cast<std::int32_t>(input.size()), output.data(),
-                               static_cast<std::int32_t>(output.size()), &info, &status);
+        uidna_nameToASCII_UTF8(uts46(), input.data(), static_cast<std::int32_t>(input.size()), ascii.data(),
+                               static_cast<std::int32_t>(ascii.size()), &info, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
-      output.assign(static_cast<std::size_t>(length), '\0');
+      ascii.resize(static_cast<std::size_t>(length));
       continue;
     }
     if (U_FAILURE(status) || (info.errors & ~kIgnoredErrors) != 0) {
       return std::unexpected("invalid international domain name");
     }
-    output.resize(static_cast<std::size_t>(length));
-    return output;
+    ascii.resize(static_cast<std::size_t>(length));
+    return {};
   }
 }
 
 }  // namespace
 
-std::expected<std::string, std::string> domain_to_ascii(std::string_view domain) {
-  std::expected<std::string, std::string> result;
-  if (is_plain_ascii_domain(domain)) {
-    result.emplace(std::string(domain));
-    for (char& c : *result) c = to_ascii_lower(c);
-  } else {
-    result = uts46_to_ascii(domain);
-    if (!result) return result;
+std::expected<void, std::string> domain_to_ascii(std::string_view domain, std::string& ascii) {
+  if (!lower_plain_ascii_domain(domain, ascii)) {
+    if (auto processed = uts46_to_ascii(domain, ascii); !processed) return processed;
   }
-  if (result->empty()) return std::unexpected("empty host");
-  for (const char c : *result) {
+  if (ascii.empty()) return std::unexpected("empty host");
+  for (const char c : ascii) {
     if (is_forbidden_domain_code_point(static_cast<unsigned char>(c))) {
       return std::unexpected("invalid domain character");
     }
   }
-  return result;
+  return {};
 }
 
 }  // namespace base

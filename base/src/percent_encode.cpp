@@ -53,15 +53,17 @@ constexpr bool in_set(unsigned char byte, PercentEncodeSet set) { return kSetTab
 bool is_in_percent_encode_set(unsigned char byte, PercentEncodeSet set) { return in_set(byte, set); }
 
 void append_percent_encoded(std::string& out, std::string_view bytes, PercentEncodeSet set) {
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (in_set(byte, set)) {
-      const char encoded[3] = {'%', kUpperHexDigits[byte >> 4], kUpperHexDigits[byte & 0xF]};
-      out.append(encoded, 3);
-    } else {
-      out += c;
-    }
+  // Runs of bytes outside the set are copied whole.
+  std::size_t run_begin = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (!in_set(byte, set)) continue;
+    out.append(bytes.data() + run_begin, i - run_begin);
+    const char encoded[3] = {'%', kUpperHexDigits[byte >> 4], kUpperHexDigits[byte & 0xF]};
+    out.append(encoded, 3);
+    run_begin = i + 1;
   }
+  out.append(bytes.data() + run_begin, bytes.size() - run_begin);
 }
 
 std::string percent_encode(std::string_view bytes, PercentEncodeSet set) {

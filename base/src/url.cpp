@@ -153,9 +153,9 @@ UrlRecord UrlBuilder::record_of(const Url& url) {
 namespace {
 
 std::expected<Url, std::string> parse_against(std::string_view input, const UrlRecord* base) {
-  auto record = run_url_parser(input, base);
-  if (!record) return std::unexpected(std::move(record.error()));
-  return UrlBuilder::build(*record);
+  UrlRecord record;
+  if (auto parsed = run_url_parser(input, base, record); !parsed) return std::unexpected(std::move(parsed.error()));
+  return UrlBuilder::build(record);
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ std::string_view clean_url_input(std::string_view input, std::string& storage) {
   }
   while (!input.empty() && is_c0_control_or_space(input.front())) input.remove_prefix(1);
   while (!input.empty() && is_c0_control_or_space(input.back())) input.remove_suffix(1);
-  bool has_tab_or_newline = false;
-  for (const char c : input) has_tab_or_newline = has_tab_or_newline || is_tab_or_newline(c);
+  const bool has_tab_or_newline = input.find('\t') != std::string_view::npos ||
+                                  input.find('\n') != std::string_view::npos ||
+                                  input.find('\r') != std::string_view::npos;
   if (!has_tab_or_newline) return input;
 
   std::string without_tabs;

@@ -1,5 +1,6 @@
 #include "url_parser.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -14,6 +15,23 @@ namespace {
 
 constexpr int kEof = -1;
 constexpr std::size_t kBeforeStart = std::numeric_limits<std::size_t>::max();
+
+// A set of bytes that ends a run, looked up in one step.
+class StopBytes {
+ public:
+  explicit constexpr StopBytes(std::string_view bytes) {
+    for (const char c : bytes) stops_[static_cast<unsigned char>(c)] = true;
+  }
+  bool contains(char c) const { return stops_[static_cast<unsigned char>(c)]; }
+
+ private:
+  std::array<bool, 256> stops_{};
+};
+
+constexpr StopBytes kAuthorityStops("@/?#"), kSpecialAuthorityStops("@/?#\\");
+constexpr StopBytes kHostStops(":/?#[]"), kSpecialHostStops(":/?#\\[]");
+constexpr StopBytes kPathStops("/?#"), kSpecialPathStops("/?#\\");
+constexpr StopBytes kOpaquePathStops("?# ");
 
 enum class State {
   kSchemeStart,
@@ -77,23 +95,18 @@ void shorten_path(UrlRecord& url) {
   --url.path_segments;
 }
 
-void append_encoded_byte(std::string& out, int c, PercentEncodeSet set) {
-  const char byte = static_cast<char>(c);
-  append_percent_encoded(out, std::string_view(&byte, 1), set);
-}
-
 class UrlParser {
  public:
-  UrlParser(std::string_view input, const UrlRecord* base) : input_(input), base_(base) {}
+  UrlParser(std::string_view input, const UrlRecord* base, UrlRecord& url) : input_(input), base_(base), url_(url) {}
 
-  std::expected<UrlRecord, std::string> run() {
+  std::expected<void, std::string> run() {
     for (;;) {
       const int c = pointer_ < input_.size() ? static_cast<unsigned char>(input_[pointer_]) : kEof;
       if (!step(c)) return std::unexpected(std::move(error_));
       if (pointer_ != kBeforeStart && pointer_ >= input_.size()) break;
       ++pointer_;
     }
-    return std::move(url_);
+    return {};
   }
 
  private:
@@ -104,6 +117,26 @@ class UrlParser {
 
   bool remaining_starts_with(std::string_view s) const {
     return pointer_ + 1 <= input_.size() && input_.substr(pointer_ + 1).starts_with(s);
+  }
+
+  // The run of bytes from the pointer on that a state treats alike, up to the first
+  // byte of stops (or the end); the pointer moves to the run's last byte.
+  std::string_view take_run(const StopBytes& stops) {
+    std::size_t end = pointer_;
+    while (end < input_.size() && !stops.contains(input_[end])) ++end;
+    return take_until(end);
+  }
+
+  // As take_run, for a run that ends at the first stop byte (or the end).
+  std::string_view take_run_until(char stop) {
+    const std::size_t end = input_.find(stop, pointer_);
+    return take_until(end == std::string_view::npos ? input_.size() : end);
+  }
+
+  std::string_view take_until(std::size_t end) {
+    const std::string_view run = input_.substr(pointer_, end - pointer_);
+    pointer_ = end - 1;
+    return run;
   }
 
   std::string_view rest_from_pointer() const { return input_.substr(std::min(pointer_, input_.size())); }
@@ -177,9 +210,15 @@ class UrlParser {
     return true;
   }
 
+  static bool is_scheme_code_point(int c) { return is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.'; }
+
   bool scheme(int c) {
-    if (is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.') {
-      buffer_ += to_ascii_lower(static_cast<char>(c));
+    if (is_scheme_code_point(c)) {
+      std::size_t end = pointer_;
+      for (; end < input_.size() && is_scheme_code_point(static_cast<unsigned char>(input_[end])); ++end) {
+        buffer_ += to_ascii_lower(input_[end]);
+      }
+      pointer_ = end - 1;
       return true;
     }
     if (c != ':') {
@@ -315,15 +354,14 @@ class UrlParser {
       buffer_.clear();
       state_ = State::kHost;
     } else {
-      buffer_ += static_cast<char>(c);
+      buffer_ += take_run(special_ ? kSpecialAuthorityStops : kAuthorityStops);
     }
     return true;
   }
 
   bool set_host_from_buffer() {
-    auto parsed = parse_host(buffer_, !special_);
-    if (!parsed) return fail(std::move(parsed.error()));
-    url_.host = std::move(*parsed);
+    if (!url_.host) url_.host.emplace();
+    if (auto parsed = parse_host(buffer_, !special_, *url_.host); !parsed) return fail(std::move(parsed.error()));
     buffer_.clear();
     return true;
   }
@@ -342,7 +380,11 @@ class UrlParser {
     }
     if (c == '[') inside_brackets_ = true;
     if (c == ']') inside_brackets_ = false;
-    buffer_ += static_cast<char>(c);
+    if (c == '[' || c == ']' || c == ':') {
+      buffer_ += static_cast<char>(c);
+    } else {
+      buffer_ += take_run(special_ ? kSpecialHostStops : kHostStops);
+    }
     return true;
   }
 
@@ -462,7 +504,8 @@ class UrlParser {
   bool path(int c) {
     const bool slash = c == '/' || (special_ && c == '\\');
     if (!(slash || c == kEof || c == '?' || c == '#')) {
-      append_encoded_byte(buffer_, c, PercentEncodeSet::kPath);
+      append_percent_encoded(buffer_, take_run(special_ ? kSpecialPathStops : kPathStops),
+                             PercentEncodeSet::kPath);
       return true;
     }
     if (is_double_dot_segment(buffer_)) {
@@ -489,7 +532,7 @@ class UrlParser {
       // A space before the query or fragment is encoded so that it survives as part of the path.
       url_.path += remaining_starts_with("?") || remaining_starts_with("#") ? "%20" : " ";
     } else if (c != kEof) {
-      append_encoded_byte(url_.path, c, PercentEncodeSet::kC0Control);
+      append_percent_encoded(url_.path, take_run(kOpaquePathStops), PercentEncodeSet::kC0Control);
     }
     return true;
   }
@@ -498,19 +541,20 @@ class UrlParser {
     if (c == '#') {
       start_fragment();
     } else if (c != kEof) {
-      append_encoded_byte(*url_.query, c, special_ ? PercentEncodeSet::kSpecialQuery : PercentEncodeSet::kQuery);
+      append_percent_encoded(*url_.query, take_run_until('#'),
+                             special_ ? PercentEncodeSet::kSpecialQuery : PercentEncodeSet::kQuery);
     }
     return true;
   }
 
   bool fragment(int c) {
-    if (c != kEof) append_encoded_byte(*url_.fragment, c, PercentEncodeSet::kFragment);
+    if (c != kEof) append_percent_encoded(*url_.fragment, take_until(input_.size()), PercentEncodeSet::kFragment);
     return true;
   }
 
   std::string_view input_;
   const UrlRecord* base_;
-  UrlRecord url_;
+  UrlRecord& url_;
   State state_ = State::kSchemeStart;
   std::string buffer_;
   std::size_t pointer_ = 0;
@@ -521,9 +565,9 @@ class UrlParser {
 
 }  // namespace
 
-std::expected<UrlRecord, std::string> run_url_parser(std::string_view input, const UrlRecord* base) {
+std::expected<void, std::string> run_url_parser(std::string_view input, const UrlRecord* base, UrlRecord& url) {
   std::string storage;
-  return UrlParser(clean_url_input(input, storage), base).run();
+  return UrlParser(clean_url_input(input, storage), base, url).run();
 }
 
 }  // namespace base

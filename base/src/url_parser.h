@@ -9,7 +9,7 @@
 namespace base {
 
 // The basic URL parser of the URL Standard (no state override), against base
-// when one is given.
-std::expected<UrlRecord, std::string> run_url_parser(std::string_view input, const UrlRecord* base);
+// when one is given, into url (a fresh record).
+std::expected<void, std::string> run_url_parser(std::string_view input, const UrlRecord* base, UrlRecord& url);
 
 }  // namespace base

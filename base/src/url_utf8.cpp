@@ -1,6 +1,8 @@
 #include "url_utf8.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace base {
 namespace {
@@ -44,7 +46,14 @@ Sequence sequence_at(std::string_view bytes, std::size_t at) {
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
-  for (std::size_t at = 0; at < bytes.size();) {
+  std::size_t at = 0;
+  // ASCII eight bytes at a time, the common case.
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (at < bytes.size()) {
     if (static_cast<unsigned char>(bytes[at]) < 0x80) {
       ++at;
       continue;
