@@ -6,11 +6,15 @@
 
 #include "framework/app.h"
 #include "main/readiness_commands.h"
+#include "main/speech_commands.h"
 #include "main/update_commands.h"
 
 namespace {
 
 constexpr std::array kCommands{
+    CommandEntry{"tts_available", CommandRuns::kInline, tts_available},
+    CommandEntry{"tts_speak", CommandRuns::kInline, tts_speak},
+    CommandEntry{"tts_stop", CommandRuns::kInline, tts_stop},
     CommandEntry{"tovik_app_ready", CommandRuns::kInline, tovik_app_ready},
     CommandEntry{"tovik_gate_open", CommandRuns::kInline, tovik_gate_open},
     CommandEntry{"tovik_gate_show", CommandRuns::kInline, tovik_gate_open},

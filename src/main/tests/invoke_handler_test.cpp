@@ -12,6 +12,12 @@ TEST(FindCommand, MatchesNamesExactly) {
     bool found;
   };
   const Case cases[] = {
+      {"tts_available", true},
+      {"tts_speak", true},
+      {"tts_stop", true},
+      {"tts_stop ", false},
+      {"TTS_STOP", false},
+      {"tts_", false},
       {"tovik_app_ready", true},
       {"tovik_gate_open", true},
       {"tovik_gate_show", true},
@@ -22,7 +28,7 @@ TEST(FindCommand, MatchesNamesExactly) {
       {"tovik_gate_show ", false},
       {" tovik_gate_show", false},
       {"TOVIK_GATE_SHOW", false},
-      {"tovik_gate", false},
+      {"tovik_gate", false},  // the first ten characters of tovik_gate_open
       {"tovik_gate_o", false},
       {"tovik_gate_opem", false},
       {"peyla_devtools", false},
@@ -47,7 +53,7 @@ TEST(FindCommand, GateCommandsShareOneBehaviourAndRunInline) {
   ASSERT_NE(open, nullptr);
   ASSERT_NE(show, nullptr);
   EXPECT_EQ(open->run, show->run);
-  for (const auto* entry : {open, show, find_command("tovik_app_ready")}) {
+  for (const auto* entry : {open, show, find_command("tovik_app_ready"), find_command("tts_speak")}) {
     EXPECT_EQ(entry->runs, CommandRuns::kInline);
   }
 }
