@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private X server (and window manager) for one run. Both are children of
 # the calling shell; the caller stops them with stop_display.
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the test runners: a scratch home and XDG folders under one folder,
 # so nothing the command under test writes reaches the real user's files.
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A throwaway certificate authority and one server certificate, made afresh
 # for every run so that no key outlives it.
 
@@ -12,7 +13,7 @@ make_test_ca() {
   mkdir -p "$dir"
   (
     umask 077
-    cd "$dir"
+    cd "$dir" || exit 1
     openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -sha256 -days 2 \
       -keyout ca.key -out ca.crt -subj "/CN=Tovik Test CA $(openssl rand -hex 4)" \
       -addext "basicConstraints=critical,CA:TRUE" \

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The host names the tests use, plus any extra ones from TOVIK_TEST_HOSTS.
 
 kBaseTestHosts=(app.tovik.ir web.tovik.ir tovik.ir a.tovik.ir x.y.tovik.ir other.example)

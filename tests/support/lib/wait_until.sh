@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # wait_until SECONDS MESSAGE COMMAND...: polls COMMAND until it succeeds; after
 # SECONDS writes MESSAGE to standard error and fails.
 wait_until() {

@@ -2,7 +2,6 @@
 
 import http.client
 import json
-import os
 import pathlib
 import socket
 import ssl
@@ -13,7 +12,8 @@ import unittest
 import urllib.error
 import urllib.request
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+kSupport = pathlib.Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(kSupport))
 from platform_server import PlatformServer, PlatformServerProcess  # noqa: E402
 import testlib  # noqa: E402
 
@@ -207,6 +207,26 @@ class PlatformServerProcessTest(unittest.TestCase):
             server.kill()
         with self.assertRaises(urllib.error.URLError):
             fetch("https://app.tovik.ir:8443/", timeout=2)
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_serves_the_pages_and_logs_every_request(self):
+        folder = testlib.scratch_dir() / "command-line"
+        (folder / "pages").mkdir(parents=True)
+        (folder / "pages" / "index.html").write_text("from the command line")
+        log = folder / "requests.log"
+        program = testlib.start_program([sys.executable, kSupport / "platform_server.py", "--port", "9443",
+                                         "--pages", folder / "pages", "--log", log])
+        with program:
+            testlib.wait_for(lambda: "serving on port 9443" in program.output(), timeout=10,
+                             what="the server's start")
+            self.assertEqual(fetch("https://web.tovik.ir:9443/")[2], b"from the command line")
+            self.assertEqual(fetch("https://web.tovik.ir:9443/api/sso/ticket?x=1", "POST", b'{"a":1}')[0], 404)
+        entries = [json.loads(line) for line in log.read_text().splitlines()]
+        self.assertEqual([(e["method"], e["path"], e["query"]) for e in entries],
+                         [("GET", "/", ""), ("POST", "/api/sso/ticket", "x=1")])
+        self.assertEqual(entries[1]["body"], '{"a":1}')
+        self.assertEqual(entries[1]["headers"]["host"], "web.tovik.ir:9443")
 
 
 if __name__ == "__main__":
