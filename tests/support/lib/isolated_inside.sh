@@ -14,8 +14,10 @@ shift 4
 
 # Without a second address, getaddrinfo with AI_ADDRCONFIG finds no IPv4
 # address for the names in the hosts file.
-ip link set lo up
-ip addr add 127.0.0.2/8 dev lo
+# A user's PATH often lacks the sbin folders.
+ip=$(PATH="$PATH:/usr/sbin:/sbin" command -v ip) || { echo "isolated.sh: no ip command (install iproute2)" >&2; exit 1; }
+"$ip" link set lo up
+"$ip" addr add 127.0.0.2/8 dev lo
 
 host_list=$(test_host_names)
 mapfile -t hosts <<<"$host_list"

@@ -134,7 +134,7 @@ class IsolatedRunTest(unittest.TestCase):
         result = run(["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}", "--clear-groups",
                       kIsolated, "--display", "--", "python3", "-c", kServeAndFetch],
                      env={**os.environ, "HOME": "/nonexistent", "TMPDIR": "/tmp",
-                          "PATH": "/usr/sbin:/usr/bin:/sbin:/bin"})
+                          "PATH": "/usr/bin:/bin"})
         self.assertEqual(result.returncode, 0, result.stderr)
 
     def test_display_window_manager_and_keyring(self):
