@@ -140,7 +140,8 @@ class PlatformServer:
         self._key = key or os.environ.get("TOVIK_TEST_KEY")
         if not self._cert or not self._key:
             raise ValueError("no certificate: run under isolated.sh or pass cert= and key=")
-        self._log = open(log, "a", encoding="utf-8") if log else None
+        self._log_path = log
+        self._log = None
         self._lock = threading.Condition()
         self._scripts: dict[tuple[str, str], list[ScriptedReply]] = {}
         self._requests: list[Request] = []
@@ -153,10 +154,15 @@ class PlatformServer:
     # --- life cycle ---
 
     def start(self) -> "PlatformServer":
+        """Starts serving; a stopped server starts again on the same port, with
+        its scripts, requests and results kept."""
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(self._cert, self._key)
         self._httpd = _HttpsServer((self._host, self.port), _Handler, self, context)
         self.port = self._httpd.server_address[1]
+        self._stopping.clear()
+        if self._log_path:
+            self._log = open(self._log_path, "a", encoding="utf-8")
         self._thread = threading.Thread(target=self._httpd.serve_forever,
                                         kwargs={"poll_interval": 0.05},
                                         name="platform-server", daemon=True)
@@ -177,9 +183,10 @@ class PlatformServer:
             _shut(connection)
         self._thread.join(timeout=5)
         self._httpd = None
-        if self._log:
-            self._log.close()
-            self._log = None
+        with self._lock:
+            if self._log:
+                self._log.close()
+                self._log = None
 
     def __enter__(self) -> "PlatformServer":
         return self.start()
@@ -256,11 +263,10 @@ class PlatformServer:
         with self._lock:
             self._requests.append(request)
             self._lock.notify_all()
-        if self._log:
-            entry = {"method": request.method, "path": request.path, "query": request.query,
-                     "headers": dict(request.headers),
-                     "body": request.body.decode("utf-8", "replace")}
-            with self._lock:
+            if self._log:
+                entry = {"method": request.method, "path": request.path, "query": request.query,
+                         "headers": dict(request.headers),
+                         "body": request.body.decode("utf-8", "replace")}
                 self._log.write(json.dumps(entry) + "\n")
                 self._log.flush()
 

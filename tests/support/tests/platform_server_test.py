@@ -184,6 +184,20 @@ class PlatformServerTest(unittest.TestCase):
         with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):
             connection.getresponse()
 
+    def test_a_stopped_server_starts_again_on_its_port(self):
+        server = PlatformServer(port=0, host="127.0.0.1").start()
+        address = f"https://127.0.0.1:{server.port}/api/back"
+        server.script("GET", "/api/back", body="here")
+        server.stop()
+        with self.assertRaises(urllib.error.URLError):
+            fetch(address, timeout=2)
+        server.start()
+        try:
+            self.assertEqual(fetch(address)[2], b"here")
+            self.assertEqual(len(server.requests("/api/back")), 1)
+        finally:
+            server.stop()
+
 
 class PlatformServerProcessTest(unittest.TestCase):
     def test_the_child_process_plays_the_same_interface(self):
