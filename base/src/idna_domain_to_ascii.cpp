@@ -80,6 +80,8 @@ std::expected<void, std::string> uts46_to_ascii(std::string_view domain, std::st
       ascii.resize(static_cast<std::size_t>(length));
       continue;
     }
+    // The mapper refuses labels too long for its Punycode step.
+    if (status == U_INPUT_TOO_LONG_ERROR) return std::unexpected("international domain name too long");
     if (U_FAILURE(status) || (info.errors & ~kIgnoredErrors) != 0) {
       return std::unexpected("invalid international domain name");
     }

@@ -91,17 +91,19 @@ std::expected<Url, std::string> UrlBuilder::build(const UrlRecord& record) {
   out += ':';
   if (record.host) {
     out += "//";
-    url.username_begin_ = url.username_end_ = url.password_begin_ = url.password_end_ = here();
+    url.username_begin_ = here();
     if (!record.username.empty() || !record.password.empty()) {
       out += record.username;
-      url.username_end_ = here();
+      url.username_end_ = url.password_begin_ = url.password_end_ = here();
       if (!record.password.empty()) {
         out += ':';
         url.password_begin_ = here();
         out += record.password;
+        url.password_end_ = here();
       }
-      url.password_end_ = here();
       out += '@';
+    } else {
+      url.username_end_ = url.password_begin_ = url.password_end_ = here();
     }
     url.has_host_ = true;
     url.host_begin_ = here();
