@@ -28,6 +28,13 @@ mapfile -t hosts <<<"$host_list"
 } >"$scratch/hosts"
 mount --bind "$scratch/hosts" /etc/hosts
 
+# Names outside the hosts file are unknown at once, as on a network whose name
+# server knows them not, rather than a name server that cannot be reached.
+if [ -f /etc/nsswitch.conf ]; then
+  sed -E 's/^hosts:.*/hosts: files/' /etc/nsswitch.conf >"$scratch/nsswitch.conf"
+  mount --bind "$scratch/nsswitch.conf" /etc/nsswitch.conf
+fi
+
 system_bundle=/etc/ssl/certs/ca-certificates.crt
 if [ ! -f "$system_bundle" ]; then
   echo "isolated.sh: $system_bundle is missing (install ca-certificates)" >&2

@@ -18,6 +18,13 @@ class IsolationInsideTest(unittest.TestCase):
                                                0, socket.AI_ADDRCONFIG)
                 self.assertEqual({a[4][0] for a in addresses}, {"127.0.0.1"})
 
+    def test_other_names_are_unknown_at_once(self):
+        for host in ["example.com", "nosuch.tovik.ir", "localhost.localdomain"]:
+            with self.subTest(host=host):
+                with self.assertRaises(socket.gaierror) as caught:
+                    socket.getaddrinfo(host, 443)
+                self.assertEqual(caught.exception.errno, socket.EAI_NONAME)
+
     def test_the_network_holds_nothing_but_loopback(self):
         links = subprocess.run(["ip", "-o", "link", "show"], capture_output=True, text=True,
                                check=True).stdout.splitlines()
