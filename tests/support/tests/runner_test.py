@@ -17,9 +17,9 @@ kSupport = pathlib.Path(__file__).resolve().parent.parent
 kIsolated = str(kSupport / "isolated.sh")
 kWithSecretService = str(kSupport / "with_secret_service.sh")
 
-# Inside a run: serve on port 443 and fetch from it over the test CA.
+# Inside a run: serve on port 443, fetch from it over the test CA, and mark the display.
 kServeAndFetch = f"""
-import os, subprocess, sys, time
+import hashlib, os, subprocess, sys, time
 sys.path.insert(0, {str(kSupport)!r})
 from platform_server import PlatformServer
 with PlatformServer(port=443) as server:
@@ -34,7 +34,7 @@ subprocess.run(["xprop", "-root", "-f", "TOVIK_RUN", "8s", "-set", "TOVIK_RUN",
 time.sleep(0.5)
 mark = subprocess.run(["xprop", "-root", "TOVIK_RUN"], capture_output=True, text=True, timeout=5).stdout
 assert os.environ["TOVIK_TEST_SCRATCH"] in mark, mark
-print(os.environ["TOVIK_TEST_SCRATCH"], open(os.environ["TOVIK_TEST_CA"]).read().split()[3])
+print(os.environ["TOVIK_TEST_SCRATCH"], hashlib.sha256(open(os.environ["TOVIK_TEST_CA"], "rb").read()).hexdigest())
 """
 
 kStoreAndLookUp = """
@@ -79,7 +79,8 @@ class IsolatedRunTest(unittest.TestCase):
                 self.assertEqual(run([kIsolated, "--", "sh", "-c", command]).returncode, status)
 
     def test_the_machine_is_left_as_it_was(self):
-        before = {path: read(path) for path in ["/etc/hosts", "/etc/ssl/certs/ca-certificates.crt"]}
+        before = {path: read(path) for path in ["/etc/hosts", "/etc/nsswitch.conf",
+                                                "/etc/ssl/certs/ca-certificates.crt"]}
         inside = run([kIsolated, "--", "sh", "-c",
                       "cat /etc/hosts; echo \"scratch=$(dirname \"$TOVIK_TEST_SCRATCH\")\""])
         self.assertEqual(inside.returncode, 0, inside.stderr)
