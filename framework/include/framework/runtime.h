@@ -50,23 +50,39 @@ class BlockingHandle {
 class Runtime {
  public:
   virtual ~Runtime() = default;
-  // Starts a task on a worker; the handle may be dropped. A task that throws is
-  // logged and ends; the pool goes on.
-  virtual void spawn(std::function<void()> task) = 0;
+  // Starts a task on a worker; nobody needs to wait for it. The task may own move-only
+  // values (an Invocation). A task that throws is logged and ends; the pool goes on.
+  template <class F>
+  void spawn(F&& task) {
+    spawn_raw(as_copyable(std::forward<F>(task)));
+  }
   // Runs `job` on the blocking pool; wait() on the handle gives its value or a JoinError.
-  template <class T>
-  BlockingHandle<T> spawn_blocking(std::function<T()> job);
+  template <class T, class F>
+  BlockingHandle<T> spawn_blocking(F&& job);
 
  protected:
+  virtual void spawn_raw(std::function<void()> task) = 0;
   virtual void spawn_blocking_raw(std::function<void()> job) = 0;
+
+ private:
+  // std::function needs a copyable target; a shared holder gives one.
+  template <class F>
+  static std::function<void()> as_copyable(F&& work) {
+    if constexpr (std::is_copy_constructible_v<std::decay_t<F>>) {
+      return std::function<void()>(std::forward<F>(work));
+    } else {
+      auto holder = std::make_shared<std::decay_t<F>>(std::forward<F>(work));
+      return [holder] { (*holder)(); };
+    }
+  }
 };
 
-template <class T>
-BlockingHandle<T> Runtime::spawn_blocking(std::function<T()> job) {
+template <class T, class F>
+BlockingHandle<T> Runtime::spawn_blocking(F&& job) {
   // A job destroyed without running breaks the promise, which wait() reports.
   auto promise = std::make_shared<std::promise<T>>();
   BlockingHandle<T> handle(promise->get_future());
-  spawn_blocking_raw([promise, job = std::move(job)] {
+  spawn_blocking_raw(as_copyable([promise, job = std::forward<F>(job)]() mutable {
     try {
       if constexpr (std::is_void_v<T>) {
         job();
@@ -77,7 +93,7 @@ BlockingHandle<T> Runtime::spawn_blocking(std::function<T()> job) {
     } catch (...) {
       promise->set_exception(std::current_exception());
     }
-  });
+  }));
   return handle;
 }
 

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""The framework's command channel end to end: the test application in the real engine,
+its pages served by the stand-in platform on port 443. Run under isolated.sh --display."""
+
+import argparse
+import os
+import pathlib
+import sys
+import unittest
+
+sys.path.insert(0, os.fspath(pathlib.Path(__file__).resolve().parents[3] / "tests" / "support"))
+from platform_server import PlatformServer  # noqa: E402
+import testlib  # noqa: E402
+
+kPages = pathlib.Path(__file__).resolve().parent / "pages"
+kWait = 30
+args = None
+
+
+class ChannelTest(unittest.TestCase):
+    def setUp(self):
+        self.server = PlatformServer(port=443, pages_dir=kPages).start()
+        self.addCleanup(self.server.stop)
+
+    def start_app(self, *addresses, extra=()):
+        program = testlib.start_program([args.program, *extra, *addresses])
+        self.addCleanup(program.stop)
+        return program
+
+    def test_page_calls_settle_by_the_table(self):
+        program = self.start_app("https://app.tovik.ir/channel.html")
+        found = self.server.wait_result("channel", kWait)
+        cases = [
+            ("initialized", 1),
+            ("ping", {"ok": {"pong": "ping"}}),
+            ("echo", {"ok": "héllo"}),
+            ("echo_missing", {"err": "invalid args `text` for command `echo_text`: "
+                                     "command echo_text missing required key text"}),
+            ("echo_wrong_kind", {"err": "invalid args `text` for command `echo_text`: "
+                                        "invalid type: integer `5`, expected a string"}),
+            ("not_in_table", {"err": "Command forbidden not allowed by ACL"}),
+            ("local_only", {"err": "Command local_only not allowed by ACL"}),
+            ("unknown", {"err": "Command unknown_command not found"}),
+            ("tray", {"err": "plugin tray not found"}),
+            ("app_bogus", {"err": "Command bogus not found"}),
+            ("app_name", {"ok": "Framework Test"}),
+            ("app_version", {"ok": "0.1.0"}),
+            ("app_identifier", {"ok": "ir.example.framework-test"}),
+            ("toolkit_version", {"ok": "1.0.0"}),
+            ("slow_task", {"ok": {"from_task": "https://app.tovik.ir/channel.html"}}),
+            ("blocking_job", {"ok": 42}),
+            ("failing_task", {"err": "command task ended without a reply"}),
+            ("bytes", {"ok": found["bytes_expected"]}),
+            ("wrong_key", {"status": 204, "body": ""}),
+            ("missing_key", {"status": 204, "body": ""}),
+        ]
+        for key, expected in cases:
+            with self.subTest(key):
+                self.assertEqual(found[key], expected)
+        self.assertEqual(found["bytes_expected"]["length"], 3 * 1024 * 1024)
+        dropped = testlib.wait_for(lambda: program.output().count("dropped: wrong or missing invoke key") >= 2,
+                                   kWait, what="two diagnostic lines")
+        self.assertTrue(dropped)
+        self.assertEqual(program.output().count("dropped: wrong or missing invoke key"), 2)
+        testlib.screenshot(pathlib.Path(args.out) / "framework_channel.png")
+
+    def test_frames_are_callers_of_their_own_origin(self):
+        self.start_app("https://app.tovik.ir/channel.html")
+        iframe = self.server.wait_result("iframe", kWait)
+        self.assertEqual(iframe["ping"], {"err": "Command ping not allowed by ACL"})
+        self.assertEqual(iframe["iframe_ok"], {"ok": {"pong": "iframe_ok"}})
+        sandboxed = self.server.wait_result("sandboxed", kWait)
+        self.assertEqual(sandboxed, {"err": "Command ping not allowed by ACL"})
+
+    def test_local_page_is_a_local_caller(self):
+        self.start_app("local")
+        found = self.server.wait_result("local", kWait)
+        self.assertEqual(found["local_only"], {"ok": {"pong": "local_only"}})
+        self.assertEqual(found["ping"], {"ok": {"pong": "ping"}})
+        self.assertEqual(found["name"], {"ok": "Framework Test"})
+
+    def test_event_reaches_both_windows_and_native_listeners(self):
+        program = self.start_app("https://app.tovik.ir/events.html?label=main",
+                                 "https://app.tovik.ir/events.html?label=second")
+        self.server.wait_result("listening-main", kWait)
+        self.server.wait_result("listening-second", kWait)
+        self.server.script("GET", "/api/go", body={"go": True})
+        self.assertEqual(self.server.wait_result("emitted", kWait), {"ok": None})
+        for label in ("main", "second"):
+            with self.subTest(label):
+                got = self.server.wait_result("event-" + label, kWait)
+                self.assertEqual(got, {"event": "test://broadcast", "payload": {"from": "main"}, "count": 1})
+        testlib.wait_for(lambda: 'native listener got {"from":"main"}' in program.output(), kWait,
+                         what="the native listener")
+
+    def test_exit_request_sets_the_exit_code(self):
+        program = self.start_app("https://app.tovik.ir/exit.html")
+        self.assertEqual(program.wait(kWait), 7)
+
+    def test_failing_setup_aborts_with_its_text(self):
+        program = self.start_app("local", extra=["--fail-setup"])
+        status = program.wait(kWait)
+        self.assertEqual(status, -6)
+        self.assertIn("Failed to setup app: error encountered during setup hook: the test asked for it",
+                      program.output())
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--out", required=True)
+    args, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0], *rest])

@@ -1,0 +1,147 @@
+// A small application on the framework for the end-to-end suite: its own context,
+// dispatcher and pages. Usage: framework-test-app [--fail-setup] ADDRESS [SECOND_ADDRESS]
+// ("local" opens the application's own /index.html).
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/app.h"
+#include "test_context.h"
+
+namespace {
+
+using framework::Invocation;
+
+framework::WindowUrl address_of(const std::string& text) {
+  if (text == "local") return framework::AppPath{"/index.html"};
+  auto url = base::parse_url(text);
+  if (!url) {
+    std::fprintf(stderr, "bad address %s\n", text.c_str());
+    std::exit(2);
+  }
+  return *url;
+}
+
+std::uint32_t checksum(const std::vector<std::uint8_t>& bytes) {
+  std::uint32_t sum = 0;
+  for (std::uint8_t byte : bytes) sum = sum * 31 + byte;
+  return sum;
+}
+
+void run_window_op(Invocation call) {
+  auto window = call.window();
+  auto op = call.required_text("op");
+  if (!window || !op) {
+    call.reject(!window ? window.error() : op.error());
+    return;
+  }
+  std::expected<void, std::string> done;
+  if (*op == "maximize") done = window->maximize();
+  else if (*op == "unmaximize") done = window->unmaximize();
+  else if (*op == "fullscreen") done = window->set_fullscreen(true);
+  else if (*op == "unfullscreen") done = window->set_fullscreen(false);
+  else if (*op == "undecorate") done = window->set_decorations(false);
+  else if (*op == "decorate") done = window->set_decorations(true);
+  else if (*op == "center") done = window->center();
+  else if (*op == "focus") done = window->focus();
+  else if (*op == "size") {
+    auto width = call.required_number("width");
+    auto height = call.required_number("height");
+    if (!width || !height) return call.reject(!width ? width.error() : height.error());
+    done = window->set_inner_size({*width, *height});
+  } else {
+    return call.reject("unknown op");
+  }
+  if (done) call.resolve(nullptr);
+  else call.reject(done.error());
+}
+
+bool dispatch(Invocation& call) {
+  const std::string& name = call.command();
+  if (name == "ping" || name == "local_only" || name == "iframe_ok") {
+    call.resolve({{"pong", name}});
+  } else if (name == "echo_text") {
+    auto text = call.required_text("text");
+    if (!text) call.reject(text.error());
+    else call.resolve(*text);
+  } else if (name == "byte_length") {
+    const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&call.body());
+    if (bytes == nullptr) call.reject("not bytes");
+    else call.resolve({{"length", bytes->size()}, {"checksum", checksum(*bytes)}});
+  } else if (name == "slow_task") {
+    call.app().runtime().spawn([call = std::move(call)]() mutable {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      auto url = call.webview().url();  // a window request from a worker
+      call.resolve({{"from_task", url.value_or("?")}});
+    });
+  } else if (name == "blocking_job") {
+    call.app().runtime().spawn([call = std::move(call)]() mutable {
+      auto handle = call.app().runtime().spawn_blocking<int>([] { return 41 + 1; });
+      auto value = handle.wait();
+      if (value) call.resolve(*value);
+      else call.reject(value.error().text);
+    });
+  } else if (name == "failing_task") {
+    call.app().runtime().spawn([call = std::move(call)]() mutable {
+      (void)call;
+      throw std::runtime_error("the task broke");
+    });
+  } else if (name == "emit_event") {
+    call.app().emit("test://broadcast", {{"from", call.webview().label()}});
+    call.resolve(nullptr);
+  } else if (name == "window_op") {
+    call.app().runtime().spawn([call = std::move(call)]() mutable { run_window_op(std::move(call)); });
+  } else if (name == "exit_with") {
+    auto code = call.optional_u64("code");
+    call.resolve(nullptr);
+    call.app().exit(code && *code ? static_cast<int>(**code) : 0);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool fail_setup = !args.empty() && args.front() == "--fail-setup";
+  if (fail_setup) args.erase(args.begin());
+  if (args.empty()) {
+    std::fprintf(stderr, "usage: framework-test-app [--fail-setup] ADDRESS [SECOND_ADDRESS]\n");
+    return 2;
+  }
+  auto app = framework::AppBuilder()
+                 .invoke_handler(dispatch)
+                 .setup([&](framework::App& app) -> std::expected<void, std::string> {
+                   if (fail_setup) return std::unexpected(std::string("the test asked for it"));
+                   app.listen("test://broadcast", [](const nlohmann::json& payload) {
+                     std::printf("native listener got %s\n", payload.dump().c_str());
+                     std::fflush(stdout);
+                   });
+                   const char* labels[] = {"main", "second"};
+                   for (std::size_t i = 0; i < args.size() && i < 2; ++i) {
+                     framework::WindowSettings settings;
+                     settings.label = labels[i];
+                     settings.url = address_of(args[i]);
+                     settings.title = std::string("framework test ") + labels[i];
+                     settings.inner_size = framework::LogicalSize{800, 600};
+                     settings.initialization_script = "window.__testInitialized = (window.__testInitialized || 0) + 1;";
+                     auto window = app.create_window(settings);
+                     if (!window) return std::unexpected(window.error());
+                   }
+                   framework::WindowSettings duplicate;
+                   duplicate.label = "main";
+                   if (app.create_window(duplicate)) return std::unexpected(std::string("a second `main` was made"));
+                   return {};
+                 })
+                 .build(framework_test::make_test_context());
+  if (!app) {
+    std::fprintf(stderr, "cannot build: %s\n", app.error().c_str());
+    return 1;
+  }
+  framework::run(*std::move(app));
+}
