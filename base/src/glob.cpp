@@ -15,6 +15,10 @@ char32_t next_code_point(std::string_view text, std::size_t& at) {
   const auto length = static_cast<std::int32_t>(text.size());
   auto index = static_cast<std::int32_t>(at);
   const std::uint8_t first = bytes[index];
+  if (first < 0x80) {
+    at += 1;
+    return first;
+  }
   UChar32 c;
   U8_NEXT(bytes, index, length, c);
   if (c < 0) {
@@ -113,6 +117,8 @@ bool GlobPattern::matches(std::string_view text) const {
   std::size_t star_resume = 0;
   while (at < text.size()) {
     if (token < tokens_.size() && tokens_[token].kind == TokenKind::kAnyRun) {
+      // A final star takes whatever is left.
+      if (token + 1 == tokens_.size()) return true;
       star_token = token++;
       star_resume = at;
       continue;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Canonical forms of the literal pieces of a URL pattern's components, so that
+// they compare equal to what the URL parser writes for the same text. `whole`
+// says the piece is the entire component.
+namespace base {
+
+std::expected<std::string, std::string> canonicalize_protocol(std::string_view piece, bool whole);
+std::expected<std::string, std::string> canonicalize_userinfo(std::string_view piece);
+std::expected<std::string, std::string> canonicalize_hostname(std::string_view piece, bool whole, bool special);
+// `protocol` is the protocol component when it is one literal.
+std::expected<std::string, std::string> canonicalize_port(std::string_view piece, bool whole,
+                                                          std::optional<std::string_view> protocol);
+std::expected<std::string, std::string> canonicalize_pathname(std::string_view piece, bool special);
+std::expected<std::string, std::string> canonicalize_search(std::string_view piece, bool special);
+std::expected<std::string, std::string> canonicalize_hash(std::string_view piece);
+
+// Whether a protocol component (as written in the pattern) matches one of the
+// special schemes.
+std::expected<bool, std::string> protocol_pattern_matches_special_scheme(std::string_view protocol_text);
+
+}  // namespace base
