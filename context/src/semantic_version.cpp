@@ -39,6 +39,7 @@ std::expected<std::vector<std::string>, std::string> parse_identifiers(std::stri
                                                                        std::string_view what,
                                                                        bool numeric_without_leading_zero) {
   std::vector<std::string> identifiers;
+  if (text.empty()) return std::unexpected("empty " + std::string(what));
   for (auto part : std::views::split(text, '.')) {
     std::string_view identifier(part.begin(), part.end());
     if (identifier.empty()) return std::unexpected("empty " + std::string(what) + " identifier");

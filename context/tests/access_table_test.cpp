@@ -6,6 +6,7 @@
 #include "context/access_rules.h"
 #include "context/app_permissions.h"
 #include "context/core_permissions.h"
+#include "framework/app_context.h"
 
 namespace context {
 namespace {
@@ -178,10 +179,15 @@ TEST_F(AccessTableTest, KeysOutsideTheTableGrantNothing) {
 
 TEST(AccessTableDeathTest, BrokenPatternEndsTheBuildWithItsMessage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  AccessPatterns broken = default_access_patterns();
-  broken.remote_addresses[1] = "https://web.tovik.ir/:id";
-  EXPECT_DEATH(build_access_table(broken),
-               "called `Result::unwrap\\(\\)` on an `Err` value: remote address pattern \"https://web\\.tovik\\.ir/:id\"");
+  AccessPatterns broken_remote = default_access_patterns();
+  broken_remote.remote_addresses[1] = "https://web.tovik.ir/:id";
+  EXPECT_DEATH(build_access_table(broken_remote),
+               "called `Result::unwrap\\(\\)` on an `Err` value: remote address pattern "
+               "\"https://web\\.tovik\\.ir/:id\": .+");
+  AccessPatterns broken_label = default_access_patterns();
+  broken_label.window_labels[2] = "private-[";
+  EXPECT_DEATH(build_access_table(broken_label),
+               "called `Result::unwrap\\(\\)` on an `Err` value: window-label pattern \"private-\\[\": .+");
 }
 
 }  // namespace

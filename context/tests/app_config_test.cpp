@@ -34,7 +34,11 @@ TEST(AppConfigTest, ListsTheFiveInstallerIconsAsAbsolutePathsThatExist) {
 TEST(AppConfigTest, PackageInfoCopiesNameAndVersionWithoutSuffixes) {
   framework::PackageInfo info = make_package_info();
   EXPECT_EQ(info.name, make_app_config().product_name);
-  EXPECT_EQ(info.version, (framework::SemanticVersion{.major = 1, .minor = 0, .patch = 0}));
+  EXPECT_EQ(info.version.major, 1u);
+  EXPECT_EQ(info.version.minor, 0u);
+  EXPECT_EQ(info.version.patch, 0u);
+  EXPECT_TRUE(info.version.pre_release.empty());
+  EXPECT_TRUE(info.version.build_metadata.empty());
   EXPECT_EQ(info.authors, "Tovik");
   EXPECT_EQ(info.internal_name, "tovik_sanevo");
 }

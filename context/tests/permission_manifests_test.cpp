@@ -5,6 +5,7 @@
 
 #include "context/app_permissions.h"
 #include "context/core_permissions.h"
+#include "framework/app_context.h"
 
 namespace context {
 namespace {
@@ -155,7 +156,8 @@ TEST(CoreCatalogueTest, GroupCommandsAreInByteOrderWithoutRepeats) {
 }
 
 TEST(CoreCatalogueTest, ResourcesHoldsCloseAlone) {
-  const PermissionManifest& resources = full_manifest_table().at("core:resources");
+  const ManifestTable table = full_manifest_table();
+  const PermissionManifest& resources = table.at("core:resources");
   EXPECT_EQ(keys_of(resources.permissions), (std::vector<std::string>{"allow-close", "deny-close"}));
   EXPECT_EQ(resources.default_set->permissions, std::vector<std::string>{"allow-close"});
 }
@@ -167,10 +169,12 @@ TEST(CoreCatalogueTest, EventIteratesAllowsThenDenies) {
 }
 
 TEST(CoreCatalogueTest, DenyPermissionDeniesOneCommandAndAllowsNothing) {
-  const PermissionManifest& menu = full_manifest_table().at("core:menu");
-  EXPECT_EQ(menu.permissions.at("deny-set-as-windows-menu-for-nsapp"),
-            (PermissionEntry{.identifier = "deny-set-as-windows-menu-for-nsapp",
-                             .denied_commands = {"set_as_windows_menu_for_nsapp"}}));
+  const ManifestTable table = full_manifest_table();
+  const PermissionManifest& menu = table.at("core:menu");
+  PermissionEntry expected;
+  expected.identifier = "deny-set-as-windows-menu-for-nsapp";
+  expected.denied_commands = {"set_as_windows_menu_for_nsapp"};
+  EXPECT_EQ(menu.permissions.at("deny-set-as-windows-menu-for-nsapp"), expected);
 }
 
 TEST(CoreCatalogueTest, DefaultSetsKeepTheirMemberOrder) {

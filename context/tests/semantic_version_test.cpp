@@ -6,6 +6,12 @@ namespace context {
 namespace {
 
 using framework::SemanticVersion;
+using Identifiers = std::vector<std::string>;
+
+SemanticVersion version(std::uint64_t major, std::uint64_t minor, std::uint64_t patch, Identifiers pre_release = {},
+                        Identifiers build_metadata = {}) {
+  return SemanticVersion{major, minor, patch, std::move(pre_release), std::move(build_metadata)};
+}
 
 TEST(SemanticVersionTest, ReadsValidVersions) {
   struct Case {
@@ -13,16 +19,15 @@ TEST(SemanticVersionTest, ReadsValidVersions) {
     SemanticVersion expected;
   };
   const Case cases[] = {
-      {"1.0.0", {.major = 1, .minor = 0, .patch = 0}},
-      {"0.0.0", {}},
-      {"10.20.30", {.major = 10, .minor = 20, .patch = 30}},
-      {"18446744073709551615.0.1", {.major = 18446744073709551615u, .minor = 0, .patch = 1}},
-      {"1.0.0-alpha", {.major = 1, .pre_release = {"alpha"}}},
-      {"1.0.0-alpha.1.0", {.major = 1, .pre_release = {"alpha", "1", "0"}}},
-      {"1.0.0-x-y--z.0a", {.major = 1, .pre_release = {"x-y--z", "0a"}}},
-      {"1.0.0+001.sha-5", {.major = 1, .build_metadata = {"001", "sha-5"}}},
-      {"1.2.3-rc.1+build.7-x", {.major = 1, .minor = 2, .patch = 3, .pre_release = {"rc", "1"},
-                                .build_metadata = {"build", "7-x"}}},
+      {"1.0.0", version(1, 0, 0)},
+      {"0.0.0", version(0, 0, 0)},
+      {"10.20.30", version(10, 20, 30)},
+      {"18446744073709551615.0.1", version(18446744073709551615u, 0, 1)},
+      {"1.0.0-alpha", version(1, 0, 0, {"alpha"})},
+      {"1.0.0-alpha.1.0", version(1, 0, 0, {"alpha", "1", "0"})},
+      {"1.0.0-x-y--z.0a", version(1, 0, 0, {"x-y--z", "0a"})},
+      {"1.0.0+001.sha-5", version(1, 0, 0, {}, {"001", "sha-5"})},
+      {"1.2.3-rc.1+build.7-x", version(1, 2, 3, {"rc", "1"}, {"build", "7-x"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
