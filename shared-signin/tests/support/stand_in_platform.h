@@ -24,7 +24,7 @@ class StandInPlatform {
 
   struct Reply {
     int status = 200;
-    std::string body;  // sent as it is, as application/json
+    std::string body{};  // sent as it is, as application/json
     double delay = 0.0;
     bool drop = false;
     bool hang = false;

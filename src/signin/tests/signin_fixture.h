@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "child_process.h"
+#include "shared_signin/record_store.h"
+#include "shared_signin/signin_folder.h"
+#include "stand_in_platform.h"
+
+namespace signin_test {
+
+inline constexpr char kStoredToken[] = "stored-refresh-token-0001";
+inline constexpr char kStoredUser[] = "user-42";
+
+// A clean sign-in state in the run's private keyring and folder (isolated.sh), with the
+// stand-in platform on port 443 of the built-in platform host.
+class SigninFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    ::unsetenv("TOVIK_SHARED_SIGNIN");
+    ::unsetenv("TOVIK_SIGNIN_DIR");
+    ASSERT_TRUE(shared_signin::delete_record(shared_signin::vault_ids()));
+  }
+
+  void store_record(const std::string& json) { ASSERT_TRUE(shared_signin::vault_write(shared_signin::vault_ids(), json)); }
+  void store_valid_record() {
+    store_record(std::string(R"({"v":1,"user_id":")") + kStoredUser + R"(","refresh_token":")" + kStoredToken +
+                 R"(","updated_at":5})");
+  }
+  std::optional<shared_signin::SharedRecord> stored_record() {
+    auto record = shared_signin::read_record(shared_signin::vault_ids());
+    EXPECT_TRUE(record) << record.error();
+    return record ? *record : std::nullopt;
+  }
+
+  std::filesystem::path folder() const { return shared_signin::signin_dir(); }
+  void write_stamp(const std::string& text) {
+    std::filesystem::create_directories(folder());
+    std::ofstream(folder() / "signed-out-at", std::ios::trunc) << text;
+  }
+
+  // Holds the device lock from another process until the returned child is destroyed.
+  ChildProcess hold_lock_elsewhere() {
+    ChildProcess holder({LOCK_TOOL, "hold", folder().string(), "60"}, {false, true, {}});
+    EXPECT_EQ(holder.read_line(std::chrono::seconds(10)), "held");
+    return holder;
+  }
+
+  StandInPlatform platform{443};
+};
+
+}  // namespace signin_test
