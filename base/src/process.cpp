@@ -81,16 +81,19 @@ std::unexpected<std::string> system_failure(int error_number) {
   return std::unexpected(system_error_text(error_number));
 }
 
-// Points the child's descriptor `target` where `mode` says; for a capture, keeps
-// the pipe's read end in `read_end`.
-int direct_stream(SpawnSettings& settings, int target, StreamMode mode, UniqueFd& read_end,
-                  UniqueFd& write_end) {
+int send_to_null(SpawnSettings& settings, int target) {
+  return posix_spawn_file_actions_addopen(settings.actions(), target, "/dev/null",
+                                          target == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+}
+
+// Points the child's output descriptor `target` where `mode` says; for a
+// capture, the parent keeps the pipe's read end in `read_end`.
+int direct_output(SpawnSettings& settings, int target, StreamMode mode, UniqueFd& read_end, UniqueFd& write_end) {
   switch (mode) {
     case StreamMode::kInherit:
       return 0;
     case StreamMode::kNull:
-      return posix_spawn_file_actions_addopen(settings.actions(), target, "/dev/null",
-                                              target == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+      return send_to_null(settings, target);
     case StreamMode::kCapture: {
       int ends[2];
       // Close-on-exec, so that children started by other threads never hold them.
@@ -112,14 +115,14 @@ std::expected<pid_t, std::string> start_child(const std::string& program,
     return std::unexpected("standard input cannot be captured");
   }
   SpawnSettings settings;
-  UniqueFd no_read_end;
   UniqueFd stdout_write;
   UniqueFd stderr_write;
-  if (const int error = direct_stream(settings, STDIN_FILENO, options.stdin_mode, no_read_end, no_read_end))
+  if (options.stdin_mode == StreamMode::kNull) {
+    if (const int error = send_to_null(settings, STDIN_FILENO)) return system_failure(error);
+  }
+  if (const int error = direct_output(settings, STDOUT_FILENO, options.stdout_mode, pipes.stdout_read, stdout_write))
     return system_failure(error);
-  if (const int error = direct_stream(settings, STDOUT_FILENO, options.stdout_mode, pipes.stdout_read, stdout_write))
-    return system_failure(error);
-  if (const int error = direct_stream(settings, STDERR_FILENO, options.stderr_mode, pipes.stderr_read, stderr_write))
+  if (const int error = direct_output(settings, STDERR_FILENO, options.stderr_mode, pipes.stderr_read, stderr_write))
     return system_failure(error);
   // Nothing of the parent beyond the three standard streams reaches the child.
   if (const int error = posix_spawn_file_actions_addclosefrom_np(settings.actions(), STDERR_FILENO + 1))
@@ -218,6 +221,9 @@ std::expected<ProcessOutput, std::string> run_and_wait(const std::string& progra
   if (!pid) return std::unexpected(pid.error());
   ProcessOutput output;
   const int read_error = drain_pipes(pipes, output);
+  // Closed before waiting, so that a child still writing after a failed read ends
+  // on a broken pipe instead of blocking forever.
+  pipes = CapturePipes{};
   const auto status = wait_for_exit(*pid);
   if (!status) return std::unexpected(status.error());
   if (read_error != 0) return system_failure(read_error);

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -112,6 +114,24 @@ TEST(RunAndWait, LeaksNoDescriptorOfTheParent) {
   ASSERT_TRUE(output.has_value()) << output.error();
   // 0 to 2, plus the descriptor ls opens to list the folder.
   EXPECT_EQ(output->stdout_bytes, "0\n1\n2\n3\n");
+}
+
+TEST(RunAndWait, ChildStartsWithNoBlockedSignalsAndDefaultSigpipe) {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGTERM);
+  sigset_t previous;
+  ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &previous), 0);
+  const auto old_handler = std::signal(SIGPIPE, SIG_IGN);
+  const auto output = run_shell("grep -E '^Sig(Blk|Ign)' /proc/self/status");
+  std::signal(SIGPIPE, old_handler);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  ASSERT_TRUE(output.has_value()) << output.error();
+  std::istringstream lines(output->stdout_bytes);
+  std::string name, blocked_mask, ignored_mask;
+  lines >> name >> blocked_mask >> name >> ignored_mask;
+  EXPECT_EQ(blocked_mask, "0000000000000000");
+  EXPECT_EQ(std::stoull(ignored_mask, nullptr, 16) & (1ull << (SIGPIPE - 1)), 0u) << ignored_mask;
 }
 
 TEST(RunAndWait, RefusesToCaptureStandardInput) {
