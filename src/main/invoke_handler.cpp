@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
+#include <utility>
 
 #include "framework/app.h"
 #include "main/readiness_commands.h"
@@ -38,7 +38,7 @@ bool invoke_handler(framework::Invocation& call) {
     return true;
   }
   // The task owns the call; nobody waits for it or cancels it.
-  auto owned = std::make_shared<framework::Invocation>(std::move(call));
-  owned->app().runtime().spawn([owned, run = command->run] { run(*owned); });
+  const framework::App app = call.app();
+  app.runtime().spawn([owned = std::move(call), run = command->run]() mutable { run(owned); });
   return true;
 }

@@ -1,0 +1,85 @@
+#include "main/shell_main.h"
+
+#include <pthread.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/system_error.h"
+#include "context/asset_table.h"
+#include "context/generated_context.h"
+#include "framework/app.h"
+#include "main/display_name.h"
+#include "main/fatal_stop.h"
+#include "main/invoke_handler.h"
+#include "main/setup_app.h"
+#include "main/start_address.h"
+#include "signin/signin_switches.h"
+
+namespace {
+
+constexpr std::size_t kContextThreadStackBytes = 8 * 1024 * 1024;
+
+bool invoke_handler_shim(framework::Invocation& call) { return invoke_handler(call); }
+
+void set_env_one(const char* name) {
+  if (setenv(name, "1", 1) != 0) {
+    fatal_stop(std::string("unable to set ") + name + ": " + base::system_error_text(errno));
+  }
+}
+
+// The web engine's defaults for Linux desktops; a value already set is kept, whatever it is.
+void set_web_engine_defaults() {
+  for (const char* name : {"WEBKIT_DISABLE_DMABUF_RENDERER", "WEBKIT_DISABLE_COMPOSITING_MODE"}) {
+    if (std::getenv(name) == nullptr) set_env_one(name);
+  }
+}
+
+struct ContextJob {
+  context::AssetTable assets;
+  std::optional<framework::AppContext> context;
+};
+
+void* run_context_job(void* raw) {
+  auto& job = *static_cast<ContextJob*>(raw);
+  job.context.emplace(context::build_generated_context(std::move(job.assets)));
+  return nullptr;
+}
+
+// The context build needs more stack than a default thread has.
+framework::AppContext build_context_on_its_own_thread(context::AssetTable assets) {
+  ContextJob job{std::move(assets), std::nullopt};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kContextThreadStackBytes);
+  pthread_t thread;
+  const int error = pthread_create(&thread, &attributes, run_context_job, &job);
+  pthread_attr_destroy(&attributes);
+  if (error != 0) fatal_stop("unable to create thread with 8MiB stack: " + base::system_error_text(error));
+  pthread_setname_np(thread, "tovik-context");
+  pthread_join(thread, nullptr);
+  return std::move(*job.context);
+}
+
+}  // namespace
+
+void shell_main(int argc, char** argv) {
+  const std::vector<std::string> args(argv, argv + argc);
+  if (const auto exit_code = run_signin_switches(args)) std::exit(*exit_code);
+  set_web_engine_defaults();
+  SetupValues values;
+  values.start_address = choose_start_address(args);
+  values.display_name = product_display_name();
+
+  framework::AppBuilder builder;
+  builder.invoke_handler(invoke_handler_shim);
+  builder.setup([values = std::move(values)](framework::App& app) { return setup_app(app, values); });
+
+  auto app = builder.build(build_context_on_its_own_thread(context::make_asset_table()));
+  if (!app) fatal_stop("error while running tovik desktop shell: " + app.error());
+  framework::run(std::move(*app));
+}

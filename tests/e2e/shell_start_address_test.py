@@ -1,0 +1,39 @@
+"""Which address the main window opens for the first command-line argument, with shared
+sign-in off and on (no shared record: the start address)."""
+
+import unittest
+
+import shell_launch as shell
+
+kOther = f"https://{shell.kHost}/app/other?x=1"
+
+
+class StartAddressTest(unittest.TestCase):
+    def test_first_argument_on_the_platform_host_is_opened(self):
+        with shell.running([kOther]) as (server, program):
+            report = server.wait_result("app/other", shell.kResultTimeout)
+            self.assertIn("[tovik-signin] start: off", program.output())
+        self.assertEqual(report["href"], kOther)
+        self.assertEqual(report["panel_url"], kOther)
+        self.assertEqual(report["results"]["tovik_app_ready"], {"ok": None})
+
+    def test_other_hosts_and_plain_http_are_ignored(self):
+        for argument in [f"http://{shell.kHost}/app/other", "https://other.example/app/other",
+                         f"https://x.y.tovik.ir/app/other", "/app/other"]:
+            with self.subTest(argument=argument):
+                with shell.running([argument]) as (server, _):
+                    report = server.wait_result("app/sanevo", shell.kResultTimeout)
+                    self.assertEqual(report["href"], shell.kPanelAddress)
+                    self.assertEqual(report["panel_url"], shell.kPanelAddress)
+                    self.assertEqual(server.requests("/app/other"), [])
+
+    def test_shared_signin_without_a_record_opens_the_start_address(self):
+        with shell.running([kOther], shared_signin=True) as (server, program):
+            report = server.wait_result("app/other", shell.kResultTimeout)
+            self.assertEqual(report["href"], kOther)
+            self.assertEqual(report["panel_url"], kOther)
+            self.assertIn("[tovik-signin] start: own sign-in (no-record)", program.output())
+
+
+if __name__ == "__main__":
+    shell.main()
