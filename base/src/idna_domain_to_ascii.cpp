@@ -49,17 +49,19 @@ constexpr char kInvalidDomainCharacter[] = "invalid domain character";
 constexpr char kEmptyHost[] = "empty host";
 
 // For ASCII input without a Punycode label, UTS #46 processing is lower-casing.
-// Returns false, leaving ascii alone, when the domain needs the full processing.
-bool lower_plain_ascii_domain(std::string_view domain, std::string& ascii) {
+// Returns false when the domain needs the full processing instead.
+bool lower_plain_ascii_domain(std::string_view domain, std::string& ascii, bool& has_forbidden) {
+  ascii.resize(domain.size());
   bool label_start = true;
+  has_forbidden = false;
   for (std::size_t i = 0; i < domain.size(); ++i) {
     const char c = domain[i];
     if (static_cast<unsigned char>(c) >= 0x80) return false;
     if (label_start && (c | 0x20) == 'x' && equals_ascii_case_insensitive(domain.substr(i, 4), "xn--")) return false;
     label_start = c == '.';
+    has_forbidden |= is_forbidden_domain_code_point(static_cast<unsigned char>(c));
+    ascii[i] = to_ascii_lower(c);
   }
-  ascii.resize(domain.size());
-  for (std::size_t i = 0; i < domain.size(); ++i) ascii[i] = to_ascii_lower(domain[i]);
   return true;
 }
 
@@ -93,14 +95,16 @@ std::expected<void, std::string> uts46_to_ascii(std::string_view domain, std::st
 }  // namespace
 
 std::expected<void, std::string> domain_to_ascii(std::string_view domain, std::string& ascii) {
-  if (!lower_plain_ascii_domain(domain, ascii)) {
-    if (auto processed = uts46_to_ascii(domain, ascii); !processed) return processed;
+  bool has_forbidden = false;
+  if (lower_plain_ascii_domain(domain, ascii, has_forbidden)) {
+    if (ascii.empty()) return std::unexpected(kEmptyHost);
+    if (has_forbidden) return std::unexpected(kInvalidDomainCharacter);
+    return {};
   }
-  if (ascii.empty()) return std::unexpected("empty host");
+  if (auto processed = uts46_to_ascii(domain, ascii); !processed) return processed;
+  if (ascii.empty()) return std::unexpected(kEmptyHost);
   for (const char c : ascii) {
-    if (is_forbidden_domain_code_point(static_cast<unsigned char>(c))) {
-      return std::unexpected("invalid domain character");
-    }
+    if (is_forbidden_domain_code_point(static_cast<unsigned char>(c))) return std::unexpected(kInvalidDomainCharacter);
   }
   return {};
 }

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kEof = -1;
 constexpr std::size_t kBeforeStart = std::numeric_limits<std::size_t>::max();
+constexpr std::size_t kNoSegment = std::numeric_limits<std::size_t>::max();
 
 // A set of bytes that ends a run, looked up in one step.
 class StopBytes {
@@ -472,7 +473,10 @@ class UrlParser {
     }
     --pointer_;
     if (is_windows_drive_letter(buffer_)) {
-      // The drive letter stays in the buffer and becomes the first path segment.
+      // The drive letter becomes the first path segment.
+      open_segment();
+      url_.path += buffer_;
+      buffer_.clear();
       state_ = State::kPath;
       return true;
     }
@@ -501,23 +505,37 @@ class UrlParser {
     return true;
   }
 
+  // Opens a segment at the end of the path unless one is open already.
+  void open_segment() {
+    if (open_segment_ != kNoSegment) return;
+    open_segment_ = url_.path.size();
+    url_.path += '/';
+  }
+
   bool path(int c) {
     const bool slash = c == '/' || (special_ && c == '\\');
+    open_segment();
     if (!(slash || c == kEof || c == '?' || c == '#')) {
-      append_percent_encoded(buffer_, take_run(special_ ? kSpecialPathStops : kPathStops),
+      append_percent_encoded(url_.path, take_run(special_ ? kSpecialPathStops : kPathStops),
                              PercentEncodeSet::kPath);
       return true;
     }
-    if (is_double_dot_segment(buffer_)) {
+    const std::size_t begin = open_segment_;
+    open_segment_ = kNoSegment;
+    const std::string_view segment = std::string_view(url_.path).substr(begin + 1);
+    if (is_double_dot_segment(segment)) {
+      url_.path.erase(begin);
       shorten_path(url_);
       if (!slash) append_segment(url_, "");
-    } else if (is_single_dot_segment(buffer_)) {
+    } else if (is_single_dot_segment(segment)) {
+      url_.path.erase(begin);
       if (!slash) append_segment(url_, "");
     } else {
-      if (url_.scheme == "file" && url_.path_segments == 0 && is_windows_drive_letter(buffer_)) buffer_[1] = ':';
-      append_segment(url_, buffer_);
+      if (url_.scheme == "file" && url_.path_segments == 0 && is_windows_drive_letter(segment)) {
+        url_.path[begin + 2] = ':';
+      }
+      ++url_.path_segments;
     }
-    buffer_.clear();
     if (c == '?') start_query();
     if (c == '#') start_fragment();
     return true;
@@ -557,6 +575,8 @@ class UrlParser {
   UrlRecord& url_;
   State state_ = State::kSchemeStart;
   std::string buffer_;
+  // Where the segment that the path state is reading begins (at its '/'), or kNoSegment.
+  std::size_t open_segment_ = kNoSegment;
   std::size_t pointer_ = 0;
   bool special_ = false;
   bool at_sign_seen_ = false, inside_brackets_ = false, password_token_seen_ = false;
