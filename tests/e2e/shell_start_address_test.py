@@ -1,5 +1,5 @@
 """Which address the main window opens for the first command-line argument, with shared
-sign-in off and on (no shared record: the start address)."""
+sign-in off and on (no shared record: the start address); a one-shot switch opens none."""
 
 import unittest
 
@@ -33,6 +33,17 @@ class StartAddressTest(unittest.TestCase):
             self.assertEqual(report["href"], kOther)
             self.assertEqual(report["panel_url"], kOther)
             self.assertIn("[tovik-signin] start: own sign-in (no-record)", program.output())
+
+
+class OneShotSwitchTest(unittest.TestCase):
+    def test_state_switch_anywhere_prints_its_line_and_opens_no_window(self):
+        program = shell.launch([kOther, "--tovik-signin-state"])
+        try:
+            self.assertEqual(program.wait(timeout=20), 0)
+            self.assertEqual(program.output(), "shared sign-in: signed out\n")
+            self.assertEqual(shell.client_windows(), [])
+        finally:
+            program.stop()
 
 
 if __name__ == "__main__":
