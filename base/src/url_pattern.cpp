@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <tuple>
 
 #include "url_pattern_canonical.h"
 #include "url_pattern_constructor_string.h"

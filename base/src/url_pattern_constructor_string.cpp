@@ -108,11 +108,7 @@ class ConstructorStringParser {
         leave_for_path_search_or_hash();
         break;
       case State::kPathname:
-        if (is_search_prefix()) {
-          change_state(State::kSearch, 1);
-        } else if (is_char(index_, "#")) {
-          change_state(State::kHash, 1);
-        }
+        leave_for_search_or_hash();
         break;
       case State::kSearch:
         if (is_char(index_, "#")) change_state(State::kHash, 1);
@@ -127,7 +123,13 @@ class ConstructorStringParser {
   void leave_for_path_search_or_hash() {
     if (is_char(index_, "/")) {
       change_state(State::kPathname, 0);
-    } else if (is_search_prefix()) {
+    } else {
+      leave_for_search_or_hash();
+    }
+  }
+
+  void leave_for_search_or_hash() {
+    if (is_search_prefix()) {
       change_state(State::kSearch, 1);
     } else if (is_char(index_, "#")) {
       change_state(State::kHash, 1);

@@ -13,6 +13,14 @@ struct GlobCase {
   bool matches;
 };
 
+void expect_glob(const GlobCase& c) {
+  SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.text);
+  const auto pattern = GlobPattern::compile(c.pattern);
+  ASSERT_TRUE(pattern.has_value()) << pattern.error();
+  EXPECT_EQ(pattern->matches(c.text), c.matches);
+  EXPECT_EQ(pattern->source(), c.pattern);
+}
+
 TEST(GlobPattern, MatchesWholeLabels) {
   const GlobCase cases[] = {
       {"main", "main", true},
@@ -44,13 +52,7 @@ TEST(GlobPattern, MatchesWholeLabels) {
       {"", "", true},
       {"", "a", false},
   };
-  for (const GlobCase& c : cases) {
-    SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.text);
-    const auto pattern = GlobPattern::compile(c.pattern);
-    ASSERT_TRUE(pattern.has_value()) << pattern.error();
-    EXPECT_EQ(pattern->matches(c.text), c.matches);
-    EXPECT_EQ(pattern->source(), c.pattern);
-  }
+  for (const GlobCase& c : cases) expect_glob(c);
 }
 
 TEST(GlobPattern, MatchesBracketSets) {
@@ -72,12 +74,7 @@ TEST(GlobPattern, MatchesBracketSets) {
       {"w[0-9][0-9]", "w4", false},
       {"[\xD8\xA7-\xDB\x8C]", "\xD8\xA8", true},  // a range of Persian letters
   };
-  for (const GlobCase& c : cases) {
-    SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.text);
-    const auto pattern = GlobPattern::compile(c.pattern);
-    ASSERT_TRUE(pattern.has_value()) << pattern.error();
-    EXPECT_EQ(pattern->matches(c.text), c.matches);
-  }
+  for (const GlobCase& c : cases) expect_glob(c);
 }
 
 TEST(GlobPattern, TreatsSlashAndBackslashAsOneCharacter) {
@@ -91,12 +88,7 @@ TEST(GlobPattern, TreatsSlashAndBackslashAsOneCharacter) {
       {"[Z-a]", "/", true},  // the range holds the backslash
       {"*/x", "dir\\x", true},
   };
-  for (const GlobCase& c : cases) {
-    SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.text);
-    const auto pattern = GlobPattern::compile(c.pattern);
-    ASSERT_TRUE(pattern.has_value()) << pattern.error();
-    EXPECT_EQ(pattern->matches(c.text), c.matches);
-  }
+  for (const GlobCase& c : cases) expect_glob(c);
 }
 
 TEST(GlobPattern, RefusesMalformedSets) {

@@ -43,6 +43,8 @@ TEST(TrimWhiteSpace, HandlesEmptyBlankAndInvalidInput) {
   // A truncated no-break space is not white space; it stays.
   EXPECT_EQ(trim_white_space("a \xC2"), "a \xC2");
   EXPECT_EQ(trim_white_space("\x80\xA0 "), "\x80\xA0");
+  // An encoded surrogate (U+D800) is ill-formed and stays.
+  EXPECT_EQ(trim_white_space(" \xED\xA0\x80 "), "\xED\xA0\x80");
   const std::string with_nul("\0 ", 2);
   EXPECT_EQ(trim_white_space(with_nul), std::string_view("\0", 1));
 }

@@ -140,21 +140,23 @@ TEST(UrlPattern, RefusesSyntaxItDoesNotSupport) {
   }
 }
 
-TEST(UrlPattern, RefusesBadInputWithoutCrashing) {
-  const std::string long_host = "https://" + std::string(1 << 20, 'a') + ".tovik.ir";
-  const auto long_pattern = UrlPattern::compile(long_host);
-  ASSERT_TRUE(long_pattern.has_value()) << long_pattern.error();
-  {
-    const auto url = parse_url("https://app.tovik.ir/");
-    ASSERT_TRUE(url.has_value());
-    EXPECT_FALSE(long_pattern->matches(*url));
-  }
+TEST(UrlPattern, HandlesAMegabyteHostName) {
+  const auto pattern = UrlPattern::compile("https://" + std::string(1 << 20, 'a') + ".tovik.ir");
+  ASSERT_TRUE(pattern.has_value()) << pattern.error();
+  const auto url = parse_url("https://app.tovik.ir/");
+  ASSERT_TRUE(url.has_value());
+  EXPECT_FALSE(pattern->matches(*url));
+}
+
+TEST(UrlPattern, BadBytesCompileOrAreRefusedWithoutCrashing) {
   for (const std::string& source : {std::string("https://\xFF\xFE.ir"), std::string("https://a\0b.ir", 14),
-                                   std::string("https://app.tovik.ir/\xC3"), std::string(1 << 20, '*')}) {
+                                    std::string("https://app.tovik.ir/\xC3"), std::string(1 << 20, '*')}) {
     SCOPED_TRACE(testing::PrintToString(source.substr(0, 40)));
     const auto pattern = UrlPattern::compile(source);
     if (pattern) {
       EXPECT_EQ(pattern->source(), source);
+    } else {
+      EXPECT_FALSE(pattern.error().empty());
     }
   }
 }
