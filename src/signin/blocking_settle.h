@@ -1,24 +1,31 @@
 #pragma once
 
-#include <expected>
 #include <memory>
-#include <string>
 #include <utility>
 
 #include "framework/app.h"
+
+namespace blocking_settle_detail {
+
+// Holds a call for a blocking job; a call still unsettled when the job is gone answers "worker".
+struct PendingCall {
+  explicit PendingCall(framework::Invocation owned) : call(std::move(owned)) {}
+  PendingCall(const PendingCall&) = delete;
+  PendingCall& operator=(const PendingCall&) = delete;
+  ~PendingCall() {
+    if (!call.settled()) call.reject("worker");
+  }
+  framework::Invocation call;
+};
+
+}  // namespace blocking_settle_detail
 
 // Moves `call` into a job on the runtime's blocking pool, so that no worker of the
 // runtime waits for it; the job's result settles the call. A job that ends without a
 // result (it failed, or the pool dropped it) answers "worker".
 template <class Job>
 void settle_on_blocking_pool(framework::Invocation call, Job job) {
-  struct Pending {
-    framework::Invocation call;
-    ~Pending() {
-      if (!call.settled()) call.reject("worker");
-    }
-  };
   framework::Runtime& runtime = call.app().runtime();
-  auto pending = std::make_shared<Pending>(Pending{std::move(call)});
-  (void)runtime.spawn_blocking<void>([pending, job = std::move(job)]() mutable { pending->call.settle(job()); });
+  auto pending = std::make_shared<blocking_settle_detail::PendingCall>(std::move(call));
+  (void)runtime.spawn_blocking<void>([pending, job = std::move(job)] { pending->call.settle(job()); });
 }
