@@ -1,5 +1,7 @@
 #include "base/url_pattern_component.h"
 
+#include <utility>
+
 #include "url_pattern_tokens.h"
 
 namespace base {
@@ -22,14 +24,17 @@ std::expected<UrlPatternComponent, std::string> UrlPatternComponent::compile(std
   const auto tokens = tokenize_url_pattern(text);
   if (!tokens) return std::unexpected(tokens.error());
   std::vector<std::string> raw_segments(1);
+  UrlPatternTokenKind previous = UrlPatternTokenKind::kEnd;
   for (const UrlPatternToken& token : *tokens) {
+    const UrlPatternTokenKind before = std::exchange(previous, token.kind);
     switch (token.kind) {
       case UrlPatternTokenKind::kChar:
       case UrlPatternTokenKind::kEscapedChar:
         raw_segments.back().append(token.value);
         break;
       case UrlPatternTokenKind::kAsterisk:
-        if (&token != &tokens->front() && (&token - 1)->kind == UrlPatternTokenKind::kAsterisk) {
+        // A second "*" would modify the first.
+        if (before == UrlPatternTokenKind::kAsterisk) {
           return std::unexpected("unsupported URL pattern syntax (modifier): " + std::string(text));
         }
         raw_segments.emplace_back();
