@@ -65,12 +65,13 @@ def running(args: list[str] = (), env: dict[str, str] | None = None, shared_sign
 
 def launch(args: list[str] = (), env: dict[str, str] | None = None,
            shared_signin: bool = False) -> testlib.Program:
-    """Starts the program; shared sign-in is off unless asked for."""
+    """Starts the program with ENV added; shared sign-in is off unless asked for."""
     extra = {} if shared_signin else {"TOVIK_SHARED_SIGNIN": "0"}
     extra.update(env or {})
     environment = dict(os.environ)
-    if shared_signin:
-        environment.pop("TOVIK_SHARED_SIGNIN", None)
+    # The program's own defaults apply unless a test gives these.
+    for name in ("TOVIK_SHARED_SIGNIN", "WEBKIT_DISABLE_DMABUF_RENDERER", "WEBKIT_DISABLE_COMPOSITING_MODE"):
+        environment.pop(name, None)
     return testlib.start_program([options.program, *args], env=environment, extra_env=extra)
 
 
@@ -86,6 +87,27 @@ def fake_program(name: str, script: str) -> pathlib.Path:
 
 def with_path_first(folder: pathlib.Path) -> dict[str, str]:
     return {"PATH": f"{folder}:{os.environ.get('PATH', '/usr/bin:/bin')}"}
+
+
+def descendants(root: int) -> list[int]:
+    """The processes below ROOT, from the parent links in /proc."""
+    parents = {}
+    for entry in pathlib.Path("/proc").iterdir():
+        if entry.name.isdigit():
+            try:
+                parents[int(entry.name)] = int((entry / "stat").read_text().rpartition(")")[2].split()[1])
+            except (OSError, IndexError, ValueError):
+                pass
+    found = [root]
+    for pid in found:
+        found.extend(child for child, parent in parents.items() if parent == pid)
+    return found[1:]
+
+
+def environment_of(pid: int) -> dict[str, str]:
+    """The environment a process started with."""
+    raw = pathlib.Path(f"/proc/{pid}/environ").read_bytes().decode("utf-8", "replace")
+    return dict(entry.partition("=")[::2] for entry in raw.split("\0") if entry)
 
 
 def _xprop(*args: str) -> str:

@@ -56,6 +56,22 @@ class MainWindowTest(unittest.TestCase):
             total_refusal + "invalid value: "), results["tovik_update_begin_negative"])
 
 
+class WebEngineDefaultsTest(unittest.TestCase):
+    kNames = ("WEBKIT_DISABLE_DMABUF_RENDERER", "WEBKIT_DISABLE_COMPOSITING_MODE")
+
+    def test_unset_variables_become_one_and_set_ones_keep_their_value(self):
+        cases = [({}, ("1", "1")), ({"WEBKIT_DISABLE_DMABUF_RENDERER": "0"}, ("0", "1"))]
+        for given, expected in cases:
+            with self.subTest(given=given):
+                with shell.running(env=given) as (server, program):
+                    server.wait_result("app/sanevo", shell.kResultTimeout)
+                    # The web engine's processes inherit the program's environment.
+                    children = [shell.environment_of(pid) for pid in shell.descendants(program.pid)]
+                    self.assertTrue(children)
+                    for environment in children:
+                        self.assertEqual(tuple(environment.get(n) for n in self.kNames), expected)
+
+
 class PersianDisplayNameTest(unittest.TestCase):
     def test_persian_locale_titles_the_window_in_persian(self):
         with shell.running(env={"LANG": "fa_IR.UTF-8", "LANGUAGE": "", "LC_ALL": "",
