@@ -164,6 +164,24 @@ class UrlParser {
     url_.opaque_path = base_->opaque_path;
   }
 
+  // Takes the base's path and query, then goes on with what follows: a query or a
+  // fragment of its own, or a path relative to the base's, which trim_path prepares.
+  template <typename TrimPath>
+  void continue_after_base_path(int c, TrimPath trim_path) {
+    copy_path_from_base();
+    url_.query = base_->query;
+    if (c == '?') {
+      start_query();
+    } else if (c == '#') {
+      start_fragment();
+    } else if (c != kEof) {
+      url_.query.reset();
+      trim_path();
+      state_ = State::kPath;
+      --pointer_;
+    }
+  }
+
   void start_query() {
     url_.query.emplace();
     state_ = State::kQuery;
@@ -288,18 +306,7 @@ class UrlParser {
       return true;
     }
     copy_authority_from_base();
-    copy_path_from_base();
-    url_.query = base_->query;
-    if (c == '?') {
-      start_query();
-    } else if (c == '#') {
-      start_fragment();
-    } else if (c != kEof) {
-      url_.query.reset();
-      shorten_path(url_);
-      state_ = State::kPath;
-      --pointer_;
-    }
+    continue_after_base_path(c, [this] { shorten_path(url_); });
     return true;
   }
 
@@ -425,23 +432,14 @@ class UrlParser {
     }
     if (base_is_file()) {
       url_.host = base_->host;
-      copy_path_from_base();
-      url_.query = base_->query;
-      if (c == '?') {
-        start_query();
-      } else if (c == '#') {
-        start_fragment();
-      } else if (c != kEof) {
-        url_.query.reset();
-        if (!starts_with_windows_drive_letter(rest_from_pointer())) {
-          shorten_path(url_);
-        } else {
+      continue_after_base_path(c, [this] {
+        if (starts_with_windows_drive_letter(rest_from_pointer())) {
           url_.path.clear();
           url_.path_segments = 0;
+        } else {
+          shorten_path(url_);
         }
-        state_ = State::kPath;
-        --pointer_;
-      }
+      });
       return true;
     }
     state_ = State::kPath;

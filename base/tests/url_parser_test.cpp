@@ -32,6 +32,17 @@ void expect_components(const base::Url& url, const Components& expected) {
   EXPECT_EQ(url.hash(), expected.hash);
 }
 
+// Expects the parse to give component text expected, or to fail when expected is "".
+void expect_parse(const std::expected<base::Url, std::string>& url, std::string_view (base::Url::*component)() const,
+                  std::string_view expected) {
+  if (expected.empty()) {
+    EXPECT_FALSE(url.has_value()) << url->href();
+  } else {
+    ASSERT_TRUE(url.has_value()) << url.error();
+    EXPECT_EQ(((*url).*component)(), expected);
+  }
+}
+
 TEST(UrlParser, WritesOutComponentsOfAbsoluteAddresses) {
   const Components cases[] = {
       {"https://APP.Tovik.IR:443/a/../b?x#y", "https://app.tovik.ir/b?x#y", "https:", "", "", "app.tovik.ir", "",
@@ -204,20 +215,8 @@ TEST(UrlParser, ParsesHostsByTheirKind) {
   };
   for (const HostCase& c : cases) {
     SCOPED_TRACE(c.input);
-    const auto special = base::parse_url("https://" + std::string(c.input) + "/");
-    if (c.special.empty()) {
-      EXPECT_FALSE(special.has_value());
-    } else {
-      ASSERT_TRUE(special.has_value()) << special.error();
-      EXPECT_EQ(special->hostname(), c.special);
-    }
-    const auto non_special = base::parse_url("foo://" + std::string(c.input) + "/");
-    if (c.non_special.empty()) {
-      EXPECT_FALSE(non_special.has_value());
-    } else {
-      ASSERT_TRUE(non_special.has_value()) << non_special.error();
-      EXPECT_EQ(non_special->hostname(), c.non_special);
-    }
+    expect_parse(base::parse_url("https://" + std::string(c.input) + "/"), &base::Url::hostname, c.special);
+    expect_parse(base::parse_url("foo://" + std::string(c.input) + "/"), &base::Url::hostname, c.non_special);
   }
 }
 
@@ -317,13 +316,7 @@ TEST(UrlParser, ResolvesFileAndOpaqueBases) {
     SCOPED_TRACE(std::string(c.base) + " + " + std::string(c.input));
     const auto base_url = base::parse_url(c.base);
     ASSERT_TRUE(base_url.has_value()) << base_url.error();
-    const auto url = base::parse_url(c.input, *base_url);
-    if (c.href.empty()) {
-      EXPECT_FALSE(url.has_value());
-    } else {
-      ASSERT_TRUE(url.has_value()) << url.error();
-      EXPECT_EQ(url->href(), c.href);
-    }
+    expect_parse(base::parse_url(c.input, *base_url), &base::Url::href, c.href);
   }
 }
 
