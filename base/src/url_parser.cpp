@@ -1,5 +1,6 @@
 #include "url_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -128,7 +129,7 @@ class UrlParser {
     return take_until(end);
   }
 
-  // As take_run, for a run that ends at the first stop byte (or the end).
+  // As take_run, with a single stop byte.
   std::string_view take_run_until(char stop) {
     const std::size_t end = input_.find(stop, pointer_);
     return take_until(end == std::string_view::npos ? input_.size() : end);
