@@ -1,6 +1,5 @@
 #include "context/access_rules.h"
 
-
 #include "build_settings.h"
 #include "context/app_permissions.h"
 #include "context/core_permissions.h"
@@ -62,7 +61,8 @@ std::vector<std::string> access_command_keys() {
 
 framework::AccessTable build_access_table(const AccessPatterns& patterns) {
   framework::AccessTable table;
-  for (std::string& key : access_command_keys()) table.allowed.insert_or_assign(std::move(key), make_rules(patterns));
+  for (std::string& key : access_command_keys())
+    table.allowed.insert_or_assign(std::move(key), make_rules(patterns));
   table.has_app_manifest = true;
   return table;
 }

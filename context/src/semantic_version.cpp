@@ -7,10 +7,10 @@
 namespace context {
 namespace {
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::unexpected<std::string> failure(std::string_view what, std::string_view text, std::string_view problem) {
-  return std::unexpected(std::string(what) + " " + quoted(text) + " " + std::string(problem));
+// "<subject> \"<text>\" <problem>", e.g. "minor number \"01\" has a leading zero".
+std::unexpected<std::string> failure(std::string_view subject, std::string_view text,
+                                     std::string_view problem) {
+  return std::unexpected(std::string(subject) + " \"" + std::string(text) + "\" " + std::string(problem));
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -22,14 +22,13 @@ bool is_identifier_char(char c) {
 bool all_digits(std::string_view text) { return std::ranges::all_of(text, is_digit); }
 
 std::expected<std::uint64_t, std::string> parse_number(std::string_view text, std::string_view what) {
-  if (text.empty()) return std::unexpected("empty " + std::string(what) + " number");
-  if (!all_digits(text)) return failure(std::string(what) + " number", text, "is not decimal");
-  if (text.size() > 1 && text.front() == '0')
-    return failure(std::string(what) + " number", text, "has a leading zero");
+  const std::string subject = std::string(what) + " number";
+  if (text.empty()) return std::unexpected("empty " + subject);
+  if (!all_digits(text)) return failure(subject, text, "is not decimal");
+  if (text.size() > 1 && text.front() == '0') return failure(subject, text, "has a leading zero");
   std::uint64_t value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size())
-    return failure(std::string(what) + " number", text, "is too large");
+  if (error != std::errc{} || end != text.data() + text.size()) return failure(subject, text, "is too large");
   return value;
 }
 
@@ -38,16 +37,17 @@ std::expected<std::uint64_t, std::string> parse_number(std::string_view text, st
 std::expected<std::vector<std::string>, std::string> parse_identifiers(std::string_view text,
                                                                        std::string_view what,
                                                                        bool numeric_without_leading_zero) {
-  std::vector<std::string> identifiers;
+  const std::string subject = std::string(what) + " identifier";
   if (text.empty()) return std::unexpected("empty " + std::string(what));
+  std::vector<std::string> identifiers;
   for (auto part : std::views::split(text, '.')) {
     std::string_view identifier(part.begin(), part.end());
-    if (identifier.empty()) return std::unexpected("empty " + std::string(what) + " identifier");
+    if (identifier.empty()) return std::unexpected("empty " + subject);
     if (!std::ranges::all_of(identifier, is_identifier_char))
-      return failure(std::string(what) + " identifier", identifier, "has a character outside [0-9A-Za-z-]");
+      return failure(subject, identifier, "has a character outside [0-9A-Za-z-]");
     if (numeric_without_leading_zero && identifier.size() > 1 && identifier.front() == '0' &&
         all_digits(identifier))
-      return failure(std::string(what) + " identifier", identifier, "has a leading zero");
+      return failure(subject, identifier, "has a leading zero");
     identifiers.emplace_back(identifier);
   }
   return identifiers;

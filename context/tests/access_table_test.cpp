@@ -59,9 +59,9 @@ TEST_F(AccessTableTest, Holds112EntriesFromPeylaDevtoolsToTtsStop) {
 
 TEST_F(AccessTableTest, EveryEntryHasTheFourRulesInOrder) {
   const AccessPatterns patterns = default_access_patterns();
-  const std::vector<std::string> remote_sources = {address_on(build_settings::kPlatformHost, ""),
-                                                   address_on(build_settings::kSecondPlatformHost, ""),
-                                                   "https://*." + std::string(build_settings::kPlatformDomain)};
+  const std::vector<std::string> remote_sources = {
+      address_on(build_settings::kPlatformHost, ""), address_on(build_settings::kSecondPlatformHost, ""),
+      "https://*." + std::string(build_settings::kPlatformDomain)};
   EXPECT_EQ(patterns.remote_addresses, remote_sources);
   for (const auto& [key, rules] : table_->allowed) {
     SCOPED_TRACE(key);
@@ -108,12 +108,21 @@ TEST_F(AccessTableTest, KeysAreExactlyWhatTheDefaultSetsAllow) {
 }
 
 TEST_F(AccessTableTest, KeySpotChecks) {
-  const std::string_view present[] = {"tovik_update_chunk", "peyla_set_options", "plugin:window|theme",
-                                      "plugin:window|internal_toggle_maximize", "plugin:tray|new",
-                                      "plugin:resources|close", "plugin:webview|internal_toggle_devtools"};
-  const std::string_view absent[] = {"plugin:window|close", "plugin:window|toggle_maximize",
-                                     "plugin:webview|set_webview_zoom", "plugin:app|app_hide", "TOVIK_WINDOW_CTL",
-                                     "tovik_window_ctl ", "window|theme", "plugin:core:window|theme"};
+  const std::string_view present[] = {"tovik_update_chunk",
+                                      "peyla_set_options",
+                                      "plugin:window|theme",
+                                      "plugin:window|internal_toggle_maximize",
+                                      "plugin:tray|new",
+                                      "plugin:resources|close",
+                                      "plugin:webview|internal_toggle_devtools"};
+  const std::string_view absent[] = {"plugin:window|close",
+                                     "plugin:window|toggle_maximize",
+                                     "plugin:webview|set_webview_zoom",
+                                     "plugin:app|app_hide",
+                                     "TOVIK_WINDOW_CTL",
+                                     "tovik_window_ctl ",
+                                     "window|theme",
+                                     "plugin:core:window|theme"};
   for (std::string_view key : present) EXPECT_TRUE(table_->allowed.contains(key)) << key;
   for (std::string_view key : absent) EXPECT_FALSE(table_->allowed.contains(key)) << key;
   EXPECT_TRUE(table_->allowed.contains("plugin:app|" + std::string(framework::kFrameworkVersionCommand)));
@@ -148,9 +157,18 @@ TEST_F(AccessTableTest, DecidesRemoteCallsByAddress) {
 
 TEST_F(AccessTableTest, DecidesByWindowLabelWholeAndCaseSensitive) {
   const std::pair<std::string_view, bool> cases[] = {
-      {"main", true},           {"tovik-battle-", true}, {"tovik-battle-7", true}, {"private-", true},
-      {"private-x", true},      {"tovik-game", false},   {"Main", false},          {"mainx", false},
-      {"tovik-battle", false},  {"private", false},      {"", false},              {"xmain", false},
+      {"main", true},
+      {"tovik-battle-", true},
+      {"tovik-battle-7", true},
+      {"private-", true},
+      {"private-x", true},
+      {"tovik-game", false},
+      {"Main", false},
+      {"mainx", false},
+      {"tovik-battle", false},
+      {"private", false},
+      {"", false},
+      {"xmain", false},
   };
   const framework::Caller page = remote(address_on(build_settings::kPlatformHost, "/app/sanevo"));
   for (const auto& [label, granted] : cases) {

@@ -51,7 +51,8 @@ TEST(AppConfigTest, DescriptionKeepsItsEmDashAsOneCharacter) {
 
 TEST(AppConfigDeathTest, BrokenVersionTextEndsTheProcessNamingTheParse) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(make_package_info("1.0"), "called `Result::unwrap\\(\\)` on an `Err` value: package version \"1\\.0\"");
+  EXPECT_DEATH(make_package_info("1.0"),
+               "called `Result::unwrap\\(\\)` on an `Err` value: package version \"1\\.0\"");
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ TEST(DefaultWindowIconTest, IsSixteenBySixteenRgba) {
 
 TEST(DefaultWindowIconTest, CornersAreTransparentBlackAndTheMiddleIsDrawn) {
   framework::Icon icon = default_window_icon();
-  auto pixel = [&](std::size_t row, std::size_t column) { return icon.rgba.subspan((row * 16 + column) * 4, 4); };
+  auto pixel = [&](std::size_t row, std::size_t column) {
+    return icon.rgba.subspan((row * 16 + column) * 4, 4);
+  };
   const std::pair<std::size_t, std::size_t> corners[] = {{0, 0}, {0, 15}, {15, 0}, {15, 15}};
   for (auto [row, column] : corners) {
     SCOPED_TRACE(testing::Message() << row << "," << column);

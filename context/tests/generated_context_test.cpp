@@ -12,7 +12,8 @@ std::vector<std::string> rule_sources(const framework::AccessTable& table) {
     for (const framework::AccessRule& rule : rules) {
       std::string line = key;
       for (const base::GlobPattern& label : rule.window_labels) line += " " + std::string(label.source());
-      if (const auto* remote = std::get_if<base::UrlPattern>(&rule.context)) line += " " + std::string(remote->source());
+      if (const auto* remote = std::get_if<base::UrlPattern>(&rule.context))
+        line += " " + std::string(remote->source());
       sources.push_back(std::move(line));
     }
   }

@@ -87,9 +87,10 @@ TEST(AppManifestTest, LooksUpByHyphenatedIdentifierOnly) {
 }
 
 TEST(ManifestTableTest, HoldsElevenManifestsInKeyOrder) {
-  EXPECT_EQ(keys_of(full_manifest_table()),
-            (std::vector<std::string>{"__app-acl__", "core", "core:app", "core:event", "core:image", "core:menu",
-                                      "core:path", "core:resources", "core:tray", "core:webview", "core:window"}));
+  EXPECT_EQ(
+      keys_of(full_manifest_table()),
+      (std::vector<std::string>{"__app-acl__", "core", "core:app", "core:event", "core:image", "core:menu",
+                                "core:path", "core:resources", "core:tray", "core:webview", "core:window"}));
 }
 
 TEST(CoreCatalogueTest, UmbrellaGathersTheNineDefaultSetsInOrder) {
@@ -112,9 +113,9 @@ TEST(CoreCatalogueTest, GroupsHaveTheirCountsAndFollowTheIdentifierRule) {
     std::size_t defaults;
   };
   const Case cases[] = {
-      {"core:app", 30, 8},  {"core:event", 8, 4},       {"core:image", 10, 5},
-      {"core:menu", 44, 22}, {"core:path", 16, 8},       {"core:resources", 2, 1},
-      {"core:tray", 24, 12}, {"core:webview", 36, 4},    {"core:window", 156, 28},
+      {"core:app", 30, 8},   {"core:event", 8, 4},    {"core:image", 10, 5},
+      {"core:menu", 44, 22}, {"core:path", 16, 8},    {"core:resources", 2, 1},
+      {"core:tray", 24, 12}, {"core:webview", 36, 4}, {"core:window", 156, 28},
   };
   ManifestTable table = full_manifest_table();
   std::size_t permissions = 0, defaults = 0;
@@ -164,8 +165,8 @@ TEST(CoreCatalogueTest, ResourcesHoldsCloseAlone) {
 
 TEST(CoreCatalogueTest, EventIteratesAllowsThenDenies) {
   EXPECT_EQ(keys_of(full_manifest_table().at("core:event").permissions),
-            (std::vector<std::string>{"allow-emit", "allow-emit-to", "allow-listen", "allow-unlisten", "deny-emit",
-                                      "deny-emit-to", "deny-listen", "deny-unlisten"}));
+            (std::vector<std::string>{"allow-emit", "allow-emit-to", "allow-listen", "allow-unlisten",
+                                      "deny-emit", "deny-emit-to", "deny-listen", "deny-unlisten"}));
 }
 
 TEST(CoreCatalogueTest, DenyPermissionDeniesOneCommandAndAllowsNothing) {

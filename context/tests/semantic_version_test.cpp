@@ -8,8 +8,8 @@ namespace {
 using framework::SemanticVersion;
 using Identifiers = std::vector<std::string>;
 
-SemanticVersion version(std::uint64_t major, std::uint64_t minor, std::uint64_t patch, Identifiers pre_release = {},
-                        Identifiers build_metadata = {}) {
+SemanticVersion version(std::uint64_t major, std::uint64_t minor, std::uint64_t patch,
+                        Identifiers pre_release = {}, Identifiers build_metadata = {}) {
   return SemanticVersion{major, minor, patch, std::move(pre_release), std::move(build_metadata)};
 }
 
@@ -39,10 +39,10 @@ TEST(SemanticVersionTest, ReadsValidVersions) {
 
 TEST(SemanticVersionTest, RefusesTextsOutsideTheGrammar) {
   const std::string_view cases[] = {
-      "",          "1",          "1.0",         "1.0.0.0",       "01.0.0",       "1.00.0",
-      "1.0.0-",    "1.0.0+",     "1.0.0-01",    "1.0.0-a..b",    "1.0.0-a_b",    "1.0.0+a.",
-      "v1.0.0",    " 1.0.0",     "1.0.0 ",      "1.-1.0",        "1..0",         "18446744073709551616.0.0",
-      "1.0.x",     "1.0.0+a+b",
+      "",       "1",         "1.0",      "1.0.0.0",    "01.0.0",    "1.00.0",
+      "1.0.0-", "1.0.0+",    "1.0.0-01", "1.0.0-a..b", "1.0.0-a_b", "1.0.0+a.",
+      "v1.0.0", " 1.0.0",    "1.0.0 ",   "1.-1.0",     "1..0",      "18446744073709551616.0.0",
+      "1.0.x",  "1.0.0+a+b",
   };
   for (std::string_view text : cases) {
     SCOPED_TRACE(text);

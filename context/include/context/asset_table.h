@@ -18,7 +18,8 @@ class AssetTable final : public framework::AssetProvider {
   using CompressedAssets = std::map<std::string_view, std::string_view, std::less<>>;
   using CspHashes = std::map<std::string_view, std::vector<std::string_view>, std::less<>>;
 
-  AssetTable(CompressedAssets assets, std::vector<std::string_view> global_csp_hashes, CspHashes page_csp_hashes);
+  AssetTable(CompressedAssets assets, std::vector<std::string_view> global_csp_hashes,
+             CspHashes page_csp_hashes);
 
   // Finds exactly the stored paths; bytes that fail to decompress count as not found.
   std::optional<std::string> get(std::string_view path) const override;
