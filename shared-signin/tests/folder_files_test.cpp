@@ -214,6 +214,25 @@ TEST_F(SignedOutStampFiles, PlantedLinkIsNeitherReadNorWrittenThrough) {
   EXPECT_TRUE(std::filesystem::is_symlink(stamp_path));
 }
 
+TEST_F(SignedOutStampFiles, PlantedPipeOrFolderReadsZeroAtOnce) {
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::mkfifo(stamp_path.c_str(), 0600), 0);
+  auto start = Clock::now();
+  EXPECT_EQ(read_signed_out_at(folder), 0);
+  EXPECT_LT(Clock::now() - start, 1s);
+  std::filesystem::remove(stamp_path);
+  std::filesystem::create_directory(stamp_path);
+  EXPECT_EQ(read_signed_out_at(folder), 0);
+}
+
+TEST_F(SignedOutStampFiles, FolderNamedWithTrailingSlashIsPrivateToo) {
+  advance_signed_out_at(folder.string() + "/");
+  struct stat status {};
+  ASSERT_EQ(::stat(folder.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  EXPECT_GT(read_signed_out_at(folder), 0);
+}
+
 TEST_F(SignedOutStampFiles, AdvanceIntoUnsafeFolderWritesNothing) {
   std::filesystem::path real = scratch.path() / "real";
   std::filesystem::create_directories(real);

@@ -8,7 +8,9 @@
 
 namespace shared_signin {
 
-std::expected<void, std::string> ensure_private_folder(const std::filesystem::path& folder) {
+std::expected<void, std::string> ensure_private_folder(const std::filesystem::path& given) {
+  // "/x/y/" names the folder y, which must get the private mode like "/x/y".
+  const std::filesystem::path folder = given.has_filename() ? given : given.parent_path();
   std::filesystem::path parent = folder.parent_path();
   if (!parent.empty()) {
     std::error_code error;

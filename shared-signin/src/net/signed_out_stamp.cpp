@@ -2,6 +2,7 @@
 #include <charconv>
 #include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "net/private_folder.h"
@@ -61,10 +62,13 @@ std::int64_t parse_signed_out_at(std::string_view text) {
 }
 
 std::int64_t read_signed_out_at(const std::filesystem::path& folder) {
-  int fd = open_stamp(folder, O_RDONLY);
+  // Non-blocking and regular files only: a pipe planted in its place must not hold up
+  // the reader, which may be the user-interface thread.
+  int fd = open_stamp(folder, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return 0;
+  struct stat status {};
   std::string text;
-  bool complete = read_whole(fd, text);
+  bool complete = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && read_whole(fd, text);
   ::close(fd);
   if (!complete || !is_valid_utf8(text)) return 0;
   return parse_signed_out_at(text);
