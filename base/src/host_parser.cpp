@@ -1,22 +1,13 @@
 #include "host_parser.h"
 
 #include "base/percent_encode.h"
+#include "host_code_points.h"
 #include "idna_domain_to_ascii.h"
 #include "ipv4_address.h"
 #include "ipv6_address.h"
 
 namespace base {
 namespace {
-
-bool is_forbidden_host_code_point(char c) {
-  switch (c) {
-    case '\0': case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':': case '<':
-    case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
-      return true;
-    default:
-      return false;
-  }
-}
 
 std::expected<void, std::string> parse_opaque_host(std::string_view input, std::string& host) {
   for (const char c : input) {

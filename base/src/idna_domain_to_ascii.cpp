@@ -2,11 +2,11 @@
 
 #include <unicode/uidna.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "host_code_points.h"
 #include "url_ascii.h"
 #include "url_utf8.h"
 
@@ -33,18 +33,6 @@ constexpr std::uint32_t kIgnoredErrors = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_L
                                          UIDNA_ERROR_DOMAIN_NAME_TOO_LONG | UIDNA_ERROR_LEADING_HYPHEN |
                                          UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
 
-constexpr std::array<bool, 256> build_forbidden_domain_table() {
-  std::array<bool, 256> table{};
-  for (int c = 0; c <= 0x20; ++c) table[c] = true;
-  table[0x7F] = true;
-  for (const char c : std::string_view("#%/:<>?@[\\]^|")) table[static_cast<unsigned char>(c)] = true;
-  return table;
-}
-
-constexpr std::array<bool, 256> kForbiddenDomainCodePoints = build_forbidden_domain_table();
-
-bool is_forbidden_domain_code_point(unsigned char c) { return kForbiddenDomainCodePoints[c]; }
-
 constexpr char kInvalidDomainCharacter[] = "invalid domain character";
 constexpr char kEmptyHost[] = "empty host";
 
@@ -59,7 +47,7 @@ bool lower_plain_ascii_domain(std::string_view domain, std::string& ascii, bool&
     if (static_cast<unsigned char>(c) >= 0x80) return false;
     if (label_start && (c | 0x20) == 'x' && equals_ascii_case_insensitive(domain.substr(i, 4), "xn--")) return false;
     label_start = c == '.';
-    has_forbidden |= is_forbidden_domain_code_point(static_cast<unsigned char>(c));
+    has_forbidden |= is_forbidden_domain_code_point(c);
     ascii[i] = to_ascii_lower(c);
   }
   return true;
@@ -104,7 +92,7 @@ std::expected<void, std::string> domain_to_ascii(std::string_view domain, std::s
   if (auto processed = uts46_to_ascii(domain, ascii); !processed) return processed;
   if (ascii.empty()) return std::unexpected(kEmptyHost);
   for (const char c : ascii) {
-    if (is_forbidden_domain_code_point(static_cast<unsigned char>(c))) return std::unexpected(kInvalidDomainCharacter);
+    if (is_forbidden_domain_code_point(c)) return std::unexpected(kInvalidDomainCharacter);
   }
   return {};
 }
