@@ -1,12 +1,9 @@
 #include "context/asset_table.h"
 
 #include "brotli_decompress.h"
+#include "embedded_resources.h"
 
 namespace context {
-
-namespace embedded {
-std::string_view index_html_br();
-}  // namespace embedded
 
 AssetTable::AssetTable(CompressedAssets assets, std::vector<std::string_view> global_csp_hashes,
                        CspHashes page_csp_hashes)

@@ -22,7 +22,7 @@ std::optional<std::string> brotli_decompress(std::string_view compressed) {
                                                                &available_out, &next_out, nullptr);
     text.append(reinterpret_cast<const char*>(chunk.data()), chunk.size() - available_out);
     if (result == BROTLI_DECODER_RESULT_SUCCESS)
-      return available_in == 0 ? std::optional(text) : std::nullopt;
+      return available_in == 0 ? std::optional<std::string>(std::move(text)) : std::nullopt;
     // Wanting more input once all of it is consumed means the stream is truncated.
     if (result != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) return std::nullopt;
   }

@@ -1,10 +1,8 @@
 #include "context/default_window_icon.h"
 
-namespace context {
+#include "embedded_resources.h"
 
-namespace embedded {
-std::string_view default_window_icon_rgba();
-}  // namespace embedded
+namespace context {
 
 framework::Icon default_window_icon() {
   std::string_view rgba = embedded::default_window_icon_rgba();
