@@ -38,7 +38,8 @@ void tts_speak(framework::Invocation& call) {
   tts_cancel_speech();
   const std::optional<std::string_view> language =
       *lang ? std::optional<std::string_view>(**lang) : std::nullopt;
-  const auto started = tts_start_speech(tts_speak_arguments(tts_rate_value(rate->value_or(1.0f)), language, spoken));
+  const int rate_value = tts_rate_value(rate->value_or(1.0f));
+  const auto started = tts_start_speech(tts_speak_arguments(rate_value, language, spoken));
   if (!started) return call.reject(started.error());
   call.resolve(nullptr);
 }

@@ -28,7 +28,8 @@ TEST(OfflinePageHtml, IsRightToLeftPersianFirstWhateverTheDisplayName) {
   EXPECT_NE(page.find("<h1>Sanevo</h1>"), std::string::npos);
   EXPECT_NE(page.find("<small>کدِ خطا · error 13</small>"), std::string::npos);
   EXPECT_NE(page.find("<button id=\"r\">دوباره بکوش · Retry</button>"), std::string::npos);
-  EXPECT_LT(page.find("به کارسازِ توویک دسترسی نیست."), page.find("The Tovik server cannot be reached."));
+  EXPECT_LT(page.find("به کارسازِ توویک دسترسی نیست."),
+            page.find("The Tovik server cannot be reached."));
   EXPECT_NE(page.find("setInterval(go,10000);"), std::string::npos);
   EXPECT_EQ(page.find("{{"), std::string::npos);
 }
