@@ -8,6 +8,8 @@
 #include "main/readiness_commands.h"
 #include "main/speech_commands.h"
 #include "main/update_commands.h"
+#include "main/window_commands.h"
+#include "signin/signin_page_commands.h"
 
 namespace {
 
@@ -21,6 +23,14 @@ constexpr std::array kCommands{
     CommandEntry{"tovik_update_begin", CommandRuns::kInline, tovik_update_begin},
     CommandEntry{"tovik_update_chunk", CommandRuns::kInline, tovik_update_chunk},
     CommandEntry{"tovik_update_install", CommandRuns::kInline, tovik_update_install},
+    CommandEntry{"tovik_open_app_window", CommandRuns::kInline, tovik_open_app_window},
+    CommandEntry{"tovik_window_ctl", CommandRuns::kTask, tovik_window_ctl},
+    CommandEntry{"tovik_open_window", CommandRuns::kTask, tovik_open_window},
+    CommandEntry{"tovik_signin_state", CommandRuns::kInline, tovik_signin_state},
+    CommandEntry{"tovik_signin_mint", CommandRuns::kTask, tovik_signin_mint},
+    CommandEntry{"tovik_signin_share", CommandRuns::kTask, tovik_signin_share},
+    CommandEntry{"tovik_signin_forget", CommandRuns::kTask, tovik_signin_forget},
+    CommandEntry{"tovik_signin_forget_here", CommandRuns::kTask, tovik_signin_forget_here},
 };
 
 }  // namespace

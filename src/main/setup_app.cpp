@@ -9,6 +9,8 @@
 #include "main/init_scripts.h"
 #include "main/offline_page.h"
 #include "main/update_slot.h"
+#include "signin/shared_signin_switch.h"
+#include "signin/signed_out_watcher.h"
 #include "signin/start_handoff.h"
 
 namespace {
@@ -55,7 +57,6 @@ std::expected<void, std::string> setup_app(framework::App& app, const SetupValue
           install_offline_hook(view, name, start);
         });
   }
-  // The signed-out-elsewhere focus listener and watcher thread attach here, with shared
-  // sign-in on, once they exist.
+  if (shared_signin_enabled()) install_signed_out_hooks(*window, values.start_address);
   return {};
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "main/invoke_handler.h"
 
@@ -47,14 +48,33 @@ TEST(FindCommand, MatchesNamesExactly) {
   }
 }
 
-TEST(FindCommand, GateCommandsShareOneBehaviourAndRunInline) {
+TEST(FindCommand, GateCommandsShareOneBehaviour) {
   const CommandEntry* open = find_command("tovik_gate_open");
   const CommandEntry* show = find_command("tovik_gate_show");
   ASSERT_NE(open, nullptr);
   ASSERT_NE(show, nullptr);
   EXPECT_EQ(open->run, show->run);
-  for (const auto* entry : {open, show, find_command("tovik_app_ready"), find_command("tts_speak")}) {
-    EXPECT_EQ(entry->runs, CommandRuns::kInline);
+}
+
+// Commands that wait on the network, the device lock or another window's work are tasks;
+// everything else runs inline on the user-interface thread.
+TEST(FindCommand, RunsOnlyTheWaitingCommandsAsTasks) {
+  const std::pair<std::string, CommandRuns> cases[] = {
+      {"tts_available", CommandRuns::kInline},        {"tts_speak", CommandRuns::kInline},
+      {"tts_stop", CommandRuns::kInline},             {"tovik_app_ready", CommandRuns::kInline},
+      {"tovik_gate_open", CommandRuns::kInline},      {"tovik_gate_show", CommandRuns::kInline},
+      {"tovik_update_begin", CommandRuns::kInline},   {"tovik_update_chunk", CommandRuns::kInline},
+      {"tovik_update_install", CommandRuns::kInline}, {"tovik_open_app_window", CommandRuns::kInline},
+      {"tovik_window_ctl", CommandRuns::kTask},       {"tovik_open_window", CommandRuns::kTask},
+      {"tovik_signin_state", CommandRuns::kInline},   {"tovik_signin_mint", CommandRuns::kTask},
+      {"tovik_signin_share", CommandRuns::kTask},     {"tovik_signin_forget", CommandRuns::kTask},
+      {"tovik_signin_forget_here", CommandRuns::kTask},
+  };
+  for (const auto& [name, runs] : cases) {
+    SCOPED_TRACE(name);
+    const CommandEntry* entry = find_command(name);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->runs, runs);
   }
 }
 
