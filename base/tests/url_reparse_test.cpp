@@ -31,24 +31,50 @@ class Sequence {
   std::uint64_t state_ = 0x2545F4914F6CDD1Du;
 };
 
+std::string generated_input(Sequence& sequence) {
+  std::string input(kSchemes[sequence.next(std::size(kSchemes))]);
+  for (std::size_t pieces = sequence.next(12); pieces > 0; --pieces) input += kPieces[sequence.next(std::size(kPieces))];
+  return input;
+}
+
 // What the parser writes out must read back as itself.
+void expect_reads_back(const base::Url& url, std::string_view input) {
+  const auto again = base::parse_url(url.href());
+  ASSERT_TRUE(again.has_value()) << "input " << testing::PrintToString(std::string(input)) << " gave " << url.href()
+                                 << ", which fails: " << again.error();
+  ASSERT_EQ(again->href(), url.href()) << "input " << testing::PrintToString(std::string(input));
+  ASSERT_EQ(again->origin(), url.origin());
+}
+
+constexpr int kRounds = 20000;
+
 TEST(UrlReparse, WrittenOutAddressesParseBackToThemselves) {
   Sequence sequence;
   int parsed = 0;
-  for (int round = 0; round < 20000; ++round) {
-    std::string input(kSchemes[sequence.next(std::size(kSchemes))]);
-    for (std::size_t pieces = sequence.next(12); pieces > 0; --pieces) input += kPieces[sequence.next(std::size(kPieces))];
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string input = generated_input(sequence);
     const auto url = base::parse_url(input);
     if (!url) continue;
     ++parsed;
-    const auto again = base::parse_url(url->href());
-    ASSERT_TRUE(again.has_value()) << "input " << testing::PrintToString(input) << " gave " << url->href()
-                                   << ", which fails: " << again.error();
-    ASSERT_EQ(again->href(), url->href()) << "input " << testing::PrintToString(input);
-    ASSERT_EQ(again->origin(), url->origin());
+    ASSERT_NO_FATAL_FAILURE(expect_reads_back(*url, input));
   }
   // The pieces are chosen so that a good share of the inputs are addresses.
-  EXPECT_GT(parsed, 5000);
+  EXPECT_GT(parsed, kRounds / 4);
+}
+
+TEST(UrlReparse, AddressesResolvedAgainstABaseParseBackToThemselves) {
+  const std::string_view bases[] = {"https://u:p@h.example:8/a/b?q#f", "file:///C:/a/b", "file://host/a/b",
+                                    "foo://h/a/b?q", "foo:/a/b", "mailto:x"};
+  Sequence sequence;
+  for (int round = 0; round < kRounds; ++round) {
+    const auto base_url = base::parse_url(bases[sequence.next(std::size(bases))]);
+    ASSERT_TRUE(base_url.has_value());
+    const std::string input = generated_input(sequence);
+    const auto url = base::parse_url(input, *base_url);
+    if (url) {
+      ASSERT_NO_FATAL_FAILURE(expect_reads_back(*url, input));
+    }
+  }
 }
 
 }  // namespace
