@@ -1,0 +1,80 @@
+// The baselines of the framework's benchmarks: a bare GTK window with a bare web view.
+//   framework-bare-webview echo CALLS   prints the median and mean of CALLS raw message round trips
+//   framework-bare-webview idle [--sandbox]   prints the PSS of its process tree with one idle page
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench_page.h"
+#include "process_tree_memory.h"
+
+namespace {
+
+constexpr const char* kIdlePage = "<!doctype html><html><body><h1>idle</h1></body></html>";
+
+gboolean on_echo(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer) {
+  webkit_script_message_reply_return_value(reply, message);
+  return TRUE;
+}
+
+void on_done(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+  gchar* text = jsc_value_to_json(webkit_javascript_result_get_js_value(result), 0);
+  std::printf("%s\n", text);
+  g_free(text);
+  std::fflush(stdout);
+  gtk_main_quit();
+}
+
+gboolean print_memory(gpointer) {
+  std::printf("{\"pss_kib\": %llu}\n",
+              static_cast<unsigned long long>(framework_bench::process_tree_pss_kib(getpid())));
+  std::fflush(stdout);
+  gtk_main_quit();
+  return G_SOURCE_REMOVE;
+}
+
+void on_loaded(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+  // Let the engine settle before measuring, as the framework bench does.
+  if (event == WEBKIT_LOAD_FINISHED) g_timeout_add(2000, print_memory, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: framework-bare-webview echo CALLS | idle [--sandbox]\n");
+    return 2;
+  }
+  gtk_init(&argc, &argv);
+  const bool echo = std::strcmp(argv[1], "echo") == 0;
+  WebKitWebContext* context = webkit_web_context_new();
+  if (argc > 2 && std::strcmp(argv[2], "--sandbox") == 0) webkit_web_context_set_sandbox_enabled(context, TRUE);
+  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                            manager, nullptr));
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  if (echo) {
+    g_signal_connect(manager, "script-message-with-reply-received::echo", G_CALLBACK(on_echo), nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, "echo", nullptr);
+    g_signal_connect(manager, "script-message-received::done", G_CALLBACK(on_done), nullptr);
+    webkit_user_content_manager_register_script_message_handler(manager, "done");
+    const std::string page = "<!doctype html><html><body><script>" + std::string(framework_bench::kMeasureScript) +
+                             "const call = (name, args) => window.webkit.messageHandlers[name].postMessage(args);"
+                             "measure('echo', null, " + std::to_string(std::atoi(argv[2])) +
+                             ").then((r) => window.webkit.messageHandlers.done.postMessage(r));"
+                             "</script></body></html>";
+    webkit_web_view_load_html(view, page.c_str(), "https://bench.invalid/");
+  } else {
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_loaded), nullptr);
+    webkit_web_view_load_html(view, kIdlePage, "https://bench.invalid/");
+  }
+  gtk_widget_show_all(window);
+  gtk_main();
+  return 0;
+}
