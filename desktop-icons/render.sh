@@ -2,7 +2,8 @@
 # Redraws the icon set from icon.svg; run by hand after changing the drawing.
 set -euo pipefail
 cd "$(dirname "$0")"
-render() { convert -background none -density 384 icon.svg -resize "$1x$1" "PNG32:$2"; }
+# Without the date chunks, redrawing an unchanged icon.svg gives the same bytes.
+render() { convert -background none -density 384 icon.svg -resize "$1x$1" -define png:exclude-chunks=date,time "PNG32:$2"; }
 render 32 32x32.png
 render 128 128x128.png
 render 256 128x128@2x.png
