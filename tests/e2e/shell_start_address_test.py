@@ -27,6 +27,12 @@ class StartAddressTest(unittest.TestCase):
                     self.assertEqual(report["panel_url"], shell.kPanelAddress)
                     self.assertEqual(server.requests("/app/other"), [])
 
+    def test_capital_scheme_is_kept_but_opens_the_placeholder_page(self):
+        with shell.running([kOther.replace("https", "HTTPS")]) as (server, _):
+            shell.wait_for_window("Sanevo")
+            with self.assertRaises(TimeoutError):
+                server.wait_request("/app/other", timeout=2)
+
     def test_shared_signin_without_a_record_opens_the_start_address(self):
         with shell.running([kOther], shared_signin=True) as (server, program):
             report = server.wait_result("app/other", shell.kResultTimeout)
