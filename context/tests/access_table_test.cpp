@@ -38,8 +38,9 @@ class AccessTableTest : public testing::Test {
 
   static framework::Caller remote(std::string_view address) {
     auto url = base::parse_url(address);
-    EXPECT_TRUE(url.has_value()) << address;
-    return *url;
+    if (url) return *url;
+    ADD_FAILURE() << address << ": " << url.error();
+    return base::Url{};
   }
 
   static AccessTable* table_;
