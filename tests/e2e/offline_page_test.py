@@ -3,6 +3,7 @@ load, retries the start address every 10 s and at once on its button, and shows 
 for a load that a newer one replaced. The screenshots are saved beside the test output."""
 
 import ctypes
+import re
 import subprocess
 import time
 import unittest
@@ -28,9 +29,9 @@ def make_platform(first_visit_goes: str = "") -> PlatformServer:
     return server
 
 
-def pixel(name: str) -> tuple[int, int, int]:
+def pixel(name: str, point: tuple[int, int] = kProbePoint) -> tuple[int, int, int]:
     shot = shell.screenshot(name)
-    x, y = kProbePoint
+    x, y = point
     channels = ",".join(f"%[fx:int(255*p{{{x},{y}}}.{c}+0.5)]" for c in "rgb")
     completed = subprocess.run(["convert", str(shot), "-format", channels, "info:"],
                                capture_output=True, text=True, timeout=20, check=True)
@@ -40,6 +41,14 @@ def pixel(name: str) -> tuple[int, int, int]:
 def wait_for_background(colour: tuple[int, int, int], name: str, timeout: float = 25.0):
     testlib.wait_for(lambda: pixel(name) == colour, timeout, interval=0.3,
                      what=f"the background {colour} in {name}")
+
+
+def window_centre(window: str) -> tuple[int, int]:
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=10).stdout
+    value = {key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
+             for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+    return (value["Absolute upper-left X"] + value["Width"] // 2,
+            value["Absolute upper-left Y"] + value["Height"] // 2)
 
 
 def press_keys(*keysyms: str):
@@ -118,6 +127,18 @@ class OfflinePageTest(unittest.TestCase):
         time.sleep(1.0)
         self.assertEqual(pixel("offline_page_replaced_load.png"), kPanelBackground)
         self.assertEqual(len(server.requests("/app/sanevo")), 2)
+
+    def test_a_further_window_keeps_the_engines_own_error_page(self):
+        server = self.serve(make_platform("further window"))
+        self.launch()
+        self.assertEqual(server.wait_result("further", shell.kResultTimeout), {"ok": None})
+        further = shell.wait_for_window("further")
+        time.sleep(2.0)  # the refused connection fails at once; give the engine time to draw
+        centre = window_centre(further)
+        self.assertNotEqual(pixel("offline_page_further_window.png", centre), kOfflineBackground)
+        # The main window, outside the further one, still shows the panel.
+        self.assertEqual(pixel("offline_page_further_window.png", (1200, 980)), kPanelBackground)
+        self.assertEqual(len(server.requests("/app/sanevo")), 1)
 
 
 if __name__ == "__main__":
