@@ -2,15 +2,14 @@
 
 #include "base/url.h"
 #include "main/panel_address.h"
+#include "main/panel_host.h"
 
 bool is_own_page_address(std::string_view webview_label, std::string_view current_address) {
   const auto panel = base::parse_url(panel_address);
   if (!panel) return false;
   const auto current = base::parse_url(current_address);
-  if (!current || current->scheme() != "https") return false;
-  // Two absent hosts count as equal.
-  if (current->host() != panel->host()) return false;
-  return webview_label == "main";
+  // An "https" address always has a host, so the host rule needs no case for absent ones.
+  return current && is_on_panel_host(*current, *panel) && webview_label == "main";
 }
 
 bool is_own_page(const framework::WebView& webview) {
