@@ -44,9 +44,13 @@ class Program:
         self.log_path = pathlib.Path(log) if log else scratch_dir() / (
             f"{pathlib.Path(self.argv[0]).name}.{time.monotonic_ns()}.log")
         self._log = open(self.log_path, "wb")
-        self.process = subprocess.Popen(self.argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
-                                        stdout=self._log, stderr=subprocess.STDOUT,
-                                        start_new_session=True)
+        try:
+            self.process = subprocess.Popen(self.argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                                            stdout=self._log, stderr=subprocess.STDOUT,
+                                            start_new_session=True)
+        except OSError:
+            self._log.close()
+            raise
 
     @property
     def pid(self) -> int:

@@ -44,6 +44,10 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(sorted(program.output().splitlines()), ["1 2", "oops"])
             self.assertTrue(program.log_path.is_relative_to(testlib.scratch_dir()))
 
+    def test_a_missing_program_fails_at_once(self):
+        with self.assertRaises(FileNotFoundError):
+            testlib.start_program([str(testlib.scratch_dir() / "no-such-program")])
+
 
 class WaitForTest(unittest.TestCase):
     def test_returns_the_first_true_value(self):
