@@ -13,8 +13,8 @@
 #include "shared_signin/record_store.h"
 #include "signin/start_handoff.h"
 
-#if __has_include("stand_in_platform.h")
-#include "stand_in_platform.h"
+#if __has_include("child_process.h")
+#include "child_process.h"
 
 namespace {
 
@@ -40,9 +40,15 @@ void BM_StartHandoff(benchmark::State& state) {
     state.SkipWithError("run under tests/support/isolated.sh --keyring");
     return;
   }
-  signin_test::StandInPlatform platform(443);
-  platform.script("/api/auth/refresh", 200, R"({"token":"access-token","refreshToken":"refresh-token-0123456789"})");
-  platform.script("/api/sso/ticket", 200, R"({"ticket":"ticket-0123456789abcdef"})");
+  signin_test::ChildProcess platform(
+      {TOVIK_TEST_PYTHON, INSTANT_PLATFORM_SERVER, "443",
+       R"({"/api/auth/refresh":"{\"token\":\"access-token\",\"refreshToken\":\"refresh-token-0123456789\"}",)"
+       R"("/api/sso/ticket":"{\"ticket\":\"ticket-0123456789abcdef\"}"})"},
+      {false, true, {}});
+  if (platform.read_line(std::chrono::seconds(10)) != "443") {
+    state.SkipWithError("the stand-in platform did not start");
+    return;
+  }
   auto written = shared_signin::vault_write(shared_signin::vault_ids(),
                                             R"({"v":1,"user_id":"bench","refresh_token":"refresh-token-0123456789"})");
   if (!written) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "scratch_folder.h"
 #include "stand_in_platform.h"
 #include "shared_signin/sso_client.h"
 
@@ -189,6 +190,35 @@ TEST(SsoClientTimeOuts, ClosedPortIsUnavailableAtOnce) {
   auto start = Clock::now();
   EXPECT_EQ(mint_ticket(client, "access").error(), ReplyError::unavailable);
   EXPECT_LT(Clock::now() - start, 1s);
+}
+
+// Several clients in a row share one loaded CA store; it must still refuse a server
+// whose certificate no trusted authority signed.
+TEST(SsoClientTrust, OnlyTrustedCertificatesAreAccepted) {
+  signin_test::ScratchFolder scratch;
+  std::string cert = (scratch.path() / "self.crt").string();
+  std::string key = (scratch.path() / "self.key").string();
+  signin_test::ChildProcess openssl({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
+                                     "-nodes", "-days", "2", "-subj", "/CN=app.tovik.ir", "-addext",
+                                     "subjectAltName=DNS:app.tovik.ir", "-keyout", key, "-out", cert},
+                                    {false, true, {}});
+  ASSERT_EQ(openssl.wait(20s), 0);
+  const std::string replies = R"({"/api/sso/ticket":"{\"ticket\":\"ticket-0123456789abcdef\"}"})";
+  signin_test::ChildProcess trusted({TOVIK_TEST_PYTHON, INSTANT_PLATFORM_SERVER, "0", replies}, {false, true, {}});
+  signin_test::ChildProcess untrusted({TOVIK_TEST_PYTHON, INSTANT_PLATFORM_SERVER, "0", replies, cert, key},
+                                      {false, true, {}});
+  auto trusted_port = trusted.read_line(10s);
+  auto untrusted_port = untrusted.read_line(10s);
+  ASSERT_TRUE(trusted_port && untrusted_port);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    SsoClient good = http_client("https://app.tovik.ir:" + *trusted_port);
+    EXPECT_EQ(mint_ticket(good, "access"), "ticket-0123456789abcdef");
+    SsoClient bad = http_client("https://app.tovik.ir:" + *untrusted_port);
+    EXPECT_EQ(mint_ticket(bad, "access").error(), ReplyError::unavailable);
+    SsoClient wrong_name = http_client("https://localhost:" + *trusted_port);
+    EXPECT_EQ(mint_ticket(wrong_name, "access").error(), ReplyError::unavailable);
+  }
 }
 
 TEST(SsoClientTimeOuts, BuiltInBaseAddress) {

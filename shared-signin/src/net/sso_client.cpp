@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include "net/curl_connection.h"
+#include "net/shared_ca_store.h"
 
 namespace shared_signin {
 namespace {
@@ -28,6 +29,8 @@ CURL* new_handle() {
 }
 
 bool configure(CURL* curl, const RequestLimits& limits) {
+  // The shared store only saves time; a handle without it loads the bundle itself.
+  share_ca_store(curl);
   return curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count())) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK;
 }

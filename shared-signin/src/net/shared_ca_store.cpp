@@ -1,0 +1,65 @@
+#include "net/shared_ca_store.h"
+
+#include <mutex>
+#include <string_view>
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
+namespace shared_signin {
+namespace {
+
+bool curl_uses_openssl() {
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  return info != nullptr && info->ssl_version != nullptr && std::string_view(info->ssl_version).starts_with("OpenSSL/");
+}
+
+// The store libcurl would build for a connection: its built-in bundle and folder, with
+// the flags it sets by default. Kept for the life of the process.
+X509_STORE* load_store(CURL* curl) {
+  char* bundle = nullptr;
+  char* folder = nullptr;
+  curl_easy_getinfo(curl, CURLINFO_CAINFO, &bundle);
+  curl_easy_getinfo(curl, CURLINFO_CAPATH, &folder);
+  if (bundle == nullptr && folder == nullptr) return nullptr;
+  X509_STORE* store = X509_STORE_new();
+  if (store == nullptr) return nullptr;
+  bool loaded = (bundle == nullptr || X509_STORE_load_file(store, bundle) == 1) &&
+                (folder == nullptr || X509_STORE_load_path(store, folder) == 1);
+  if (!loaded) {
+    X509_STORE_free(store);
+    return nullptr;
+  }
+  X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN | X509_V_FLAG_TRUSTED_FIRST);
+  return store;
+}
+
+X509_STORE* process_store(CURL* curl) {
+  static std::once_flag once;
+  static X509_STORE* store = nullptr;
+  std::call_once(once, [curl] { store = curl_uses_openssl() ? load_store(curl) : nullptr; });
+  return store;
+}
+
+CURLcode install_store(CURL*, void* ssl_context, void* store) {
+  auto* shared = static_cast<X509_STORE*>(store);
+  if (X509_STORE_up_ref(shared) != 1) return CURLE_SSL_CACERT_BADFILE;
+  SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(ssl_context), shared);
+  return CURLE_OK;
+}
+
+}  // namespace
+
+bool share_ca_store(void* curl_handle) {
+  auto* curl = static_cast<CURL*>(curl_handle);
+  X509_STORE* store = process_store(curl);
+  if (store == nullptr) return false;
+  return curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, install_store) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, store) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_CAINFO, static_cast<char*>(nullptr)) == CURLE_OK &&
+         curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<char*>(nullptr)) == CURLE_OK;
+}
+
+}  // namespace shared_signin
