@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "gtk/page_call.h"
 #include "gtk/scheme_response.h"
+#include "json_body.h"
 #include "page_scripts.h"
 
 namespace framework {
@@ -42,19 +44,24 @@ std::optional<std::string> read_body(WebKitURISchemeRequest* request) {
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
   std::string body;
   if (stream == nullptr) return body;
-  char buffer[64 * 1024];
+  // Read straight into the text, in steps that grow with it.
+  std::size_t filled = 0;
+  bool failed = false;
   while (true) {
+    body.resize(std::max<std::size_t>(filled * 2, 64 * 1024));
     GError* error = nullptr;
-    const gssize got = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, &error);
-    if (got < 0) {
+    gsize got = 0;
+    if (!g_input_stream_read_all(stream, body.data() + filled, body.size() - filled, &got, nullptr, &error)) {
       g_error_free(error);
-      g_object_unref(stream);
-      return std::nullopt;
+      failed = true;
+      break;
     }
-    if (got == 0) break;
-    body.append(buffer, static_cast<std::size_t>(got));
+    filled += got;
+    if (filled < body.size()) break;
   }
   g_object_unref(stream);
+  if (failed) return std::nullopt;
+  body.resize(filled);
   return body;
 }
 
@@ -73,9 +80,9 @@ std::expected<InvokeBody, std::string> body_of(const std::string& content_type, 
     return InvokeBody(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   }
   if (bytes.empty()) return InvokeBody(Json::object());
-  Json json = Json::parse(bytes, nullptr, false);
-  if (json.is_discarded()) return std::unexpected(std::string("arguments are not JSON"));
-  return InvokeBody(std::move(json));
+  auto json = parse_json_body(bytes);
+  if (!json) return std::unexpected(std::string("arguments are not JSON"));
+  return InvokeBody(*std::move(json));
 }
 
 // The engine sets Origin; a page cannot. "null" is a sandboxed frame's opaque origin.
