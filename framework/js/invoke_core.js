@@ -10,7 +10,9 @@
 
   const handlers = new Map();
   const relayed = new Map();
-  let nextId = 1;
+  // Every frame counts from its own random start, so that the host can tell the handlers
+  // of a web view's frames apart.
+  let nextId = crypto.getRandomValues(new Uint32Array(1))[0] * 0x100000 + 1;
 
   function isBytes(args) {
     return args instanceof ArrayBuffer || ArrayBuffer.isView(args);
@@ -65,7 +67,7 @@
     let reply;
     try { reply = JSON.parse(event.detail); } catch (error) { return; }
     const pending = relayed.get(reply.id);
-    if (!pending || reply.dropped) return;
+    if (!pending) return;
     relayed.delete(reply.id);
     settleFromText(reply.ok, reply.text, pending.resolve, pending.reject);
   });

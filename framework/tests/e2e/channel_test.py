@@ -72,6 +72,23 @@ class ChannelTest(unittest.TestCase):
         sandboxed = self.server.wait_result("sandboxed", kWait)
         self.assertEqual(sandboxed, {"err": "Command ping not allowed by ACL"})
 
+    def test_calls_fall_back_to_messages_where_requests_are_blocked(self):
+        program = self.start_app("https://app.tovik.ir/fallback.html")
+        found = self.server.wait_result("fallback", kWait)
+        self.assertIn("err", found["request_blocked"])
+        cases = [
+            ("ping", {"ok": {"pong": "ping"}}),
+            ("local_only", {"err": "Command local_only not allowed by ACL"}),
+            ("echo_missing", {"err": "invalid args `text` for command `echo_text`: "
+                                     "command echo_text missing required key text"}),
+            ("bytes", {"ok": found["bytes_expected"]}),
+            ("wrong_key", {"answered": False}),
+        ]
+        for key, expected in cases:
+            with self.subTest(key):
+                self.assertEqual(found[key], expected)
+        self.assertEqual(program.output().count("dropped: wrong or missing invoke key"), 1)
+
     def test_local_page_is_a_local_caller(self):
         self.start_app("local")
         found = self.server.wait_result("local", kWait)
