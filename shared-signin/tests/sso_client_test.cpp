@@ -16,6 +16,16 @@ using signin_test::StandInPlatform;
 
 const std::string kTicket = "ticket-0123456789";  // 17 bytes
 
+// Runs `call` and expects it to fail with `error` once `timeout` is over, not much later.
+template <class Call>
+void expect_given_up_after(std::chrono::milliseconds timeout, ReplyError error, Call call) {
+  auto start = Clock::now();
+  EXPECT_EQ(call().error(), error);
+  auto waited = Clock::now() - start;
+  EXPECT_GE(waited, timeout);
+  EXPECT_LT(waited, timeout + 1500ms);
+}
+
 class SsoClientCalls : public testing::Test {
  protected:
   StandInPlatform platform;
@@ -166,11 +176,7 @@ TEST_F(SsoClientCalls, SlowHeadWithinTheTimeOutIsAwaited) {
 
 TEST_F(SsoClientCalls, PlatformThatNeverAnswersIsGivenUpAfterEightSeconds) {
   platform.script("/api/auth/refresh", StandInPlatform::Reply{.hang = true});
-  auto start = Clock::now();
-  EXPECT_EQ(refresh_session(client, "r").error(), ReplyError::unavailable);
-  auto waited = Clock::now() - start;
-  EXPECT_GE(waited, kReplyHeadTimeout);
-  EXPECT_LT(waited, kReplyHeadTimeout + 1500ms);
+  expect_given_up_after(kReplyHeadTimeout, ReplyError::unavailable, [&] { return refresh_session(client, "r"); });
 }
 
 TEST(SsoClientTimeOuts, BodyThatNeverEndsIsABadReplyAfterEightSeconds) {
@@ -178,11 +184,7 @@ TEST(SsoClientTimeOuts, BodyThatNeverEndsIsABadReplyAfterEightSeconds) {
   auto port = server.read_line(10s);
   ASSERT_TRUE(port);
   SsoClient client = http_client("https://app.tovik.ir:" + *port);
-  auto start = Clock::now();
-  EXPECT_EQ(mint_ticket(client, "access").error(), ReplyError::bad_reply);
-  auto waited = Clock::now() - start;
-  EXPECT_GE(waited, kReplyBodyTimeout);
-  EXPECT_LT(waited, kReplyBodyTimeout + 1500ms);
+  expect_given_up_after(kReplyBodyTimeout, ReplyError::bad_reply, [&] { return mint_ticket(client, "access"); });
 }
 
 TEST(SsoClientTimeOuts, ClosedPortIsUnavailableAtOnce) {

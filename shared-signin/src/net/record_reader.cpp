@@ -54,17 +54,12 @@ class RecordEvents final : public nlohmann::json_sax<nlohmann::json> {
   bool string(string_t& value) override {
     if (skipping_value()) return true;
     Field field = current_field();
-    if (field == Field::user_id) return mark(1) && (record_.user_id = std::move(value), after_value());
-    if (field == Field::refresh_token) return mark(2) && (record_.refresh_token = std::move(value), after_value());
+    if (field == Field::user_id) return store_text(1, record_.user_id, value);
+    if (field == Field::refresh_token) return store_text(2, record_.refresh_token, value);
     return false;
   }
 
-  bool start_object(std::size_t) override {
-    if (skipping()) return ++skip_depth_, true;
-    if (depth_ == 0) return form_ = Form::object, depth_ = 1, true;
-    if (in_unknown_member()) return skip_depth_ = 1, true;
-    return false;
-  }
+  bool start_object(std::size_t) override { return open_container(Form::object); }
 
   bool key(string_t& key) override {
     if (skipping()) return true;
@@ -77,12 +72,7 @@ class RecordEvents final : public nlohmann::json_sax<nlohmann::json> {
     return finish_top_level();
   }
 
-  bool start_array(std::size_t) override {
-    if (skipping()) return ++skip_depth_, true;
-    if (depth_ == 0) return form_ = Form::array, depth_ = 1, true;
-    if (in_unknown_member()) return skip_depth_ = 1, true;
-    return false;
-  }
+  bool start_array(std::size_t) override { return open_container(Form::array); }
 
   bool end_array() override {
     if (skipping()) return end_skipped_value();
@@ -95,6 +85,18 @@ class RecordEvents final : public nlohmann::json_sax<nlohmann::json> {
   enum class Form { none, object, array };
 
   bool skipping() const { return skip_depth_ > 0; }
+
+  // The document itself, a container inside a skipped member, or a wrong type.
+  bool open_container(Form form) {
+    if (skipping() || in_unknown_member()) {
+      ++skip_depth_;
+      return true;
+    }
+    if (depth_ != 0) return false;
+    form_ = form;
+    depth_ = 1;
+    return true;
+  }
 
   bool end_skipped_value() {
     --skip_depth_;
@@ -121,6 +123,12 @@ class RecordEvents final : public nlohmann::json_sax<nlohmann::json> {
   bool after_value() {
     if (form_ == Form::array) ++array_index_;
     return true;
+  }
+
+  bool store_text(int index, std::string& field, std::string& value) {
+    if (!mark(index)) return false;
+    field = std::move(value);
+    return after_value();
   }
 
   bool store_v(std::uint8_t value) {
