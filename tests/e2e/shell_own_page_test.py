@@ -28,6 +28,7 @@ class OwnPageTest(unittest.TestCase):
         try:
             with shell.running([f"https://{shell.kHost}/app/to-http"]) as (server, _):
                 report = server.wait_result("app/framed", shell.kResultTimeout)
+                top_report = server.wait_result("http-top", shell.kResultTimeout)
         finally:
             http_server.shutdown()
             http_server.server_close()
@@ -37,6 +38,19 @@ class OwnPageTest(unittest.TestCase):
                          {"err": "ready: not the application's own page"})
         self.assertEqual(report["results"]["tovik_gate_show"],
                          {"err": "gate: not the application's own page"})
+        # The plain http page itself is no caller the access table knows.
+        self.assertEqual(top_report["href"], f"http://{shell.kHost}/app/http-top")
+        self.assertEqual(top_report["tovik_app_ready"],
+                         {"err": "Command tovik_app_ready not allowed by ACL"})
+
+    def test_further_window_on_the_panel_host_is_not_the_own_page(self):
+        with shell.running([f"https://{shell.kHost}/app/other?open=tovik-battle-1"]) as (server, _):
+            opener = server.wait_result("app/other", shell.kResultTimeout)
+            report = server.wait_result("app/framed", shell.kResultTimeout)
+        self.assertEqual(opener["results"]["tovik_open_window"], {"ok": None})
+        self.assertTrue(report["top"])
+        self.assertEqual(report["results"]["tovik_app_ready"],
+                         {"err": "ready: not the application's own page"})
 
 
 if __name__ == "__main__":
