@@ -9,14 +9,13 @@ kKey = "HKCU\\Software\\tovik\\Tovik-sanevo"
 
 
 def fake_reg(answer_line: str, to_stderr: bool = False) -> pathlib.Path:
-    """A `reg` that records its arguments and prints one answer line."""
-    folder = shell.fake_program("reg", "")
+    """A `reg` that records its arguments beside itself and prints one answer line."""
     stream = " >&2" if to_stderr else ""
-    (folder / "reg").write_text(
-        "#!/bin/sh\n"
-        f'for a in "$@"; do printf "%s\\n" "$a"; done > "{folder}/args"\n'
-        f"printf '\\r\\n{kKey.replace(chr(92), chr(92) * 2)}\\r\\n    %s\\r\\n\\r\\n' '{answer_line}'{stream}\n")
-    return folder
+    key = kKey.replace("\\", "\\\\")
+    return shell.fake_program(
+        "reg",
+        'for a in "$@"; do printf "%s\\n" "$a"; done > "$(dirname "$0")/args"\n'
+        f"printf '\\r\\n{key}\\r\\n    %s\\r\\n\\r\\n' '{answer_line}'{stream}\n")
 
 
 class BootLanguageTest(unittest.TestCase):
