@@ -43,6 +43,8 @@ void register_content_scheme(App::Impl& app) {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(app.web_context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  // A remote page may not frame or open the application's own content, which calls as local.
+  webkit_security_manager_register_uri_scheme_as_display_isolated(security, scheme.c_str());
 }
 
 }  // namespace framework

@@ -96,6 +96,12 @@ class ChannelTest(unittest.TestCase):
         self.assertEqual(found["ping"], {"ok": {"pong": "ping"}})
         self.assertEqual(found["name"], {"ok": "Framework Test"})
 
+    def test_remote_page_cannot_embed_local_content(self):
+        self.start_app("https://app.tovik.ir/embed_local.html")
+        self.assertEqual(self.server.wait_result("embed-local", kWait), {"done": True})
+        # The local page would have reported as a local caller had it loaded.
+        self.assertNotIn("local", self.server.results())
+
     def test_event_reaches_both_windows_and_native_listeners(self):
         program = self.start_app("https://app.tovik.ir/events.html?label=main",
                                  "https://app.tovik.ir/events.html?label=second")
@@ -109,6 +115,22 @@ class ChannelTest(unittest.TestCase):
                 self.assertEqual(got, {"event": "test://broadcast", "payload": {"from": "main"}, "count": 1})
         testlib.wait_for(lambda: 'native listener got {"from":"main"}' in program.output(), kWait,
                          what="the native listener")
+
+    def test_web_data_persists_between_runs_until_cleared(self):
+        for round_ in ("one", "two"):
+            program = self.start_app(f"https://app.tovik.ir/persist.html?round={round_}")
+            self.assertEqual(program.wait(kWait), 0)
+        second = self.server.wait_result("persist-two", kWait)
+        self.assertEqual(second, {"storage": "round-one", "cookie": "mark=round-one"})
+        data_home = pathlib.Path(os.environ["XDG_DATA_HOME"]) / "ir.example.framework-test"
+        self.assertTrue(data_home.is_dir())
+        clearing = self.start_app("https://app.tovik.ir/persist.html?round=clear")
+        cleared = self.server.wait_result("persist-clear", kWait)
+        self.assertEqual(cleared["cleared"], {"ok": None})
+        self.assertEqual(cleared["storage"], "round-two")
+        clearing.stop()
+        self.assertEqual(self.start_app("https://app.tovik.ir/persist.html?round=after").wait(kWait), 0)
+        self.assertEqual(self.server.wait_result("persist-after", kWait), {"storage": None, "cookie": ""})
 
     def test_exit_request_sets_the_exit_code(self):
         program = self.start_app("https://app.tovik.ir/exit.html")

@@ -94,6 +94,12 @@ bool dispatch(Invocation& call) {
     call.resolve(nullptr);
   } else if (name == "window_op") {
     call.app().runtime().spawn([call = std::move(call)]() mutable { run_window_op(std::move(call)); });
+  } else if (name == "clear_data") {
+    call.app().runtime().spawn([call = std::move(call)]() mutable {
+      auto cleared = call.webview().clear_all_browsing_data();
+      if (cleared) call.resolve(nullptr);
+      else call.reject(cleared.error());
+    });
   } else if (name == "exit_with") {
     auto code = call.optional_u64("code");
     call.resolve(nullptr);
