@@ -36,7 +36,8 @@ done
 [ $# -gt 0 ] || usage
 
 # A new process namespace, killed as a whole when unshare ends, takes every
-# helper the run started with it, whatever way the run ends.
+# helper the run started with it, whatever way the run ends; unshare in turn
+# ends with this script, even when it is killed outright.
 namespaces=(--mount --net --pid --fork --kill-child --mount-proc)
 if [ "$(id -u)" -ne 0 ]; then
   if ! unshare --user --map-root-user true 2>/dev/null; then
@@ -47,7 +48,7 @@ if [ "$(id -u)" -ne 0 ]; then
   namespaces=(--user --map-root-user "${namespaces[@]}")
 fi
 
-scratch=$(new_scratch_folder)
+make_scratch_folder
 unshare_pid=""
 cleanup() {
   if [ -n "$unshare_pid" ]; then
@@ -62,8 +63,8 @@ trap 'exit 130' INT
 
 # An explicit copy of stdin: a background job would otherwise read /dev/null.
 exec {stdin_copy}<&0
-unshare "${namespaces[@]}" bash "$here/lib/isolated_inside.sh" "$scratch" "$display" "$wm" "$keyring" "$@" \
-  <&"$stdin_copy" &
+setpriv --pdeathsig KILL unshare "${namespaces[@]}" bash "$here/lib/isolated_inside.sh" "$scratch" "$display" "$wm" "$keyring" "$@" \
+  <&"$stdin_copy" {stdin_copy}<&- {scratch_lock_fd}>&- &
 unshare_pid=$!
 set +e
 wait "$unshare_pid"

@@ -17,14 +17,14 @@ if [ $# -eq 0 ]; then
   exit 2
 fi
 
-scratch=$(new_scratch_folder)
+make_scratch_folder
 trap 'remove_scratch_folder "$scratch"' EXIT
 make_scratch_env "$scratch"
 # Without a display no password prompt can appear and block a store.
 unset DISPLAY WAYLAND_DISPLAY
 
 set +e
-run_with_keyring "$@"
+run_with_keyring "$@" {scratch_lock_fd}>&-
 status=$?
 set -e
 exit "$status"

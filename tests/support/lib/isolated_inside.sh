@@ -63,9 +63,9 @@ fi
 
 exec {stdin_copy}<&0
 if [ "$want_keyring" = 1 ]; then
-  run_with_keyring "$@" <&"$stdin_copy" &
+  run_with_keyring "$@" <&"$stdin_copy" {stdin_copy}<&- &
 else
-  "$@" <&"$stdin_copy" &
+  "$@" <&"$stdin_copy" {stdin_copy}<&- &
 fi
 command_pid=$!
 set +e

@@ -17,9 +17,29 @@ make_scratch_env() {
   unset DBUS_SESSION_BUS_ADDRESS
 }
 
-# new_scratch_folder: prints a fresh folder of its own for this run.
-new_scratch_folder() {
-  mktemp -d "${TMPDIR:-/tmp}/tovik-test.XXXXXXXX"
+kScratchPattern="${TMPDIR:-/tmp}/tovik-test."
+
+# make_scratch_folder: makes a fresh folder of this run's own in $scratch, and
+# keeps a lock in it for as long as this shell lives ($scratch_lock_fd; close
+# it for children). Folders whose run was killed outright, as by a test's
+# time-out, have a free lock and go first.
+make_scratch_folder() {
+  sweep_dead_scratch_folders
+  scratch=$(mktemp -d "${kScratchPattern}XXXXXXXX")
+  # Locked under another name first: a sweep never sees a lock nobody holds yet.
+  exec {scratch_lock_fd}>"$scratch/.owner-lock.new"
+  flock -n "$scratch_lock_fd"
+  mv "$scratch/.owner-lock.new" "$scratch/.owner-lock"
+}
+
+sweep_dead_scratch_folders() {
+  local folder
+  for folder in "$kScratchPattern"*; do
+    [ -f "$folder/.owner-lock" ] || continue
+    if (exec {fd}<"$folder/.owner-lock" && flock -n "$fd") 2>/dev/null; then
+      rm -rf "$folder" 2>/dev/null || true
+    fi
+  done
 }
 
 # remove_scratch_folder FOLDER: removes it; a process that is still going down

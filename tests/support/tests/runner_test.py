@@ -46,6 +46,12 @@ echo "$HOME"
 """
 
 
+def straggler(marker):
+    """Shell code starting a process that ignores polite signals, has left the
+    command's session and would leave MARKER a moment later."""
+    return f"setsid sh -c \"trap '' TERM HUP INT; sleep 1; touch {marker}\" & sleep 0.2; "
+
+
 def open_to_others(folder):
     """Whether any user can reach FOLDER and read its files."""
     reachable = all(parent.stat().st_mode & 0o001 for parent in [folder, *folder.parents])
@@ -104,10 +110,6 @@ class IsolatedRunTest(unittest.TestCase):
         self.assertEqual(run([kIsolated, "--", "cat"], input="through").stdout, "through")
 
     def test_nothing_started_inside_outlives_the_run(self):
-        # A straggler that ignores polite signals, has left the command's
-        # session and would leave a mark outside a moment later.
-        def straggler(marker):
-            return f"setsid sh -c \"trap '' TERM HUP INT; sleep 1; touch {marker}\" & sleep 0.2; "
         with tempfile.TemporaryDirectory() as outside:
             markers = [pathlib.Path(outside) / name for name in ["plain", "helpers", "terminated"]]
             for options, marker in [([], markers[0]), (["--wm", "--keyring"], markers[1])]:
@@ -127,6 +129,29 @@ class IsolatedRunTest(unittest.TestCase):
 
             time.sleep(1.5)
             self.assertEqual([m.name for m in markers if m.exists()], [])
+
+    def test_a_run_killed_outright_ends_and_the_next_run_removes_its_folder(self):
+        with tempfile.TemporaryDirectory() as outside:
+            marker = pathlib.Path(outside) / "survivor"
+            runner = subprocess.Popen([kIsolated, "--display", "--", "sh", "-c",
+                                       straggler(marker) + 'echo "$TOVIK_TEST_SCRATCH"; exec sleep 60'],
+                                      stdout=subprocess.PIPE, text=True)
+            scratch = os.path.dirname(runner.stdout.readline().strip())
+            runner.kill()
+            runner.wait(timeout=5)
+            runner.stdout.close()
+            self.assertTrue(os.path.isdir(scratch))
+            time.sleep(1.5)
+            self.assertFalse(marker.exists())
+        self.assertEqual(run([kIsolated, "--", "true"]).returncode, 0)
+        self.assertFalse(os.path.exists(scratch))
+
+    def test_no_descriptor_of_the_runner_reaches_the_command(self):
+        list_descriptors = [sys.executable, "-c", "import os; print(sorted(os.listdir('/proc/self/fd')))"]
+        direct = run(list_descriptors).stdout
+        for runner in [[kIsolated, "--"], [kIsolated, "--wm", "--keyring", "--"], [kWithSecretService, "--"]]:
+            with self.subTest(runner=runner):
+                self.assertEqual(run([*runner, *list_descriptors]).stdout, direct)
 
     @unittest.skipUnless(os.geteuid() == 0 and shutil.which("setpriv") and open_to_others(kSupport),
                          "needs root to become another user who can read these tools")
