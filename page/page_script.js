@@ -70,9 +70,17 @@
         });
     };
 
+    // The first `limit` code units, less the first half of a pair the cut would split:
+    // the host cannot read a lone surrogate as text and would drop the whole request.
+    var cutToCodeUnits = function (text, limit) {
+      var last = text.charCodeAt(limit - 1);
+      return text.slice(0, last >= 0xd800 && last <= 0xdbff ? limit - 1 : limit);
+    };
+
     var speak = function (data) {
       var text = typeof data.text === "string" ? data.text : "";
-      text = text.slice(0, MAX_TEXT).trim();
+      if (text.length > MAX_TEXT) text = cutToCodeUnits(text, MAX_TEXT);
+      text = text.trim();
       if (!text) return;
       var lang = typeof data.lang === "string" ? data.lang : DEFAULT_LANG;
       var rate = typeof data.rate === "number" && data.rate > 0 && data.rate <= 2 ? data.rate : DEFAULT_RATE;

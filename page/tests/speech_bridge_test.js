@@ -121,6 +121,16 @@ test("speak cuts the text to 400 code units before trimming", async () => {
   assert.deepEqual(texts, ["a".repeat(400), "b".repeat(390)]);
 });
 
+test("speak never splits a surrogate pair at the cut", async () => {
+  const { page, api } = speechPage(true);
+  const emoji = "\u{1F600}";
+  await send(page, { type: "tovik.tts.speak", text: "a".repeat(399) + emoji + "b" });
+  await send(page, { type: "tovik.tts.speak", text: "a".repeat(398) + emoji + "b" });
+  await send(page, { type: "tovik.tts.speak", text: "a".repeat(399) + emoji });
+  const texts = api.calls.filter((call) => call.command === "tts_speak").map((call) => call.args.text);
+  assert.deepEqual(texts, ["a".repeat(399), "a".repeat(398) + emoji, "a".repeat(399)]);
+});
+
 test("without native speech nothing is forwarded and pings stay unanswered", async () => {
   for (const available of [false, () => Promise.reject(new Error("refused")), () => null, () => ({ then: 5 }),
                            0, ""]) {

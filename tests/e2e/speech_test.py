@@ -97,17 +97,18 @@ class SpeechTest(unittest.TestCase):
         self.assertEqual(results["option_like"], {"ok": None})
         self.assertEqual(results["stop"], {"ok": None})
 
-        runs = tools.wait_for_tool_runs(8)
+        runs = tools.wait_for_tool_runs(10)
         speech = [run for run in runs if run != ["-C"]]
         self.assertEqual(speech, [
             ["-r", "-50", "--", "ب" * 400],
             ["-r", "0", "-l", "fa", "--", "-w  hi "],
             ["-r", "50", "-l", "en", "--", "\U0001F600" * 199],
+            ["-r", "0", "-l", "fa", "--", "a" * 399],
         ])
         # A cancel before each speech, one for each stop; none for the blank text.
-        self.assertEqual(runs.count(["-C"]), 5)
+        self.assertEqual(runs.count(["-C"]), 6)
         # One probe for the cached availability, then one for every speak and stop.
-        self.assertEqual(tools.which_runs(), ["spd-say"] * 7)
+        self.assertEqual(tools.which_runs(), ["spd-say"] * 8)
 
     def test_without_the_tool_nothing_speaks_and_pings_stay_unanswered(self):
         tools = FakeSpeechTools(with_tool=False)
