@@ -1,5 +1,6 @@
-"""Which address the main window opens for the first command-line argument, with shared
-sign-in off and on (no shared record: the start address); a one-shot switch opens none."""
+"""Program start and end: which address the main window opens for the first command-line
+argument, with shared sign-in off and on (no shared record: the start address); a one-shot
+switch opens no window; closing the last window ends the program with status 0."""
 
 import unittest
 
@@ -39,6 +40,13 @@ class StartAddressTest(unittest.TestCase):
             self.assertEqual(report["href"], kOther)
             self.assertEqual(report["panel_url"], kOther)
             self.assertIn("[tovik-signin] start: own sign-in (no-record)", program.output())
+
+
+class ExitTest(unittest.TestCase):
+    def test_closing_the_last_window_ends_the_program_with_status_zero(self):
+        with shell.running([f"https://{shell.kHost}/app/other?close=1"]) as (server, program):
+            server.wait_result("app/other", shell.kResultTimeout)
+            self.assertEqual(program.wait(timeout=20), 0)
 
 
 class OneShotSwitchTest(unittest.TestCase):
