@@ -48,7 +48,7 @@ class ChannelTest(unittest.TestCase):
             ("app_identifier", {"ok": "ir.example.framework-test"}),
             ("toolkit_version", {"ok": "1.0.0"}),
             ("slow_task", {"ok": {"from_task": "https://app.tovik.ir/channel.html"}}),
-            ("blocking_job", {"ok": 42}),
+            ("blocking_job", {"ok": "https://app.tovik.ir/channel.html"}),
             ("failing_task", {"err": "command task ended without a reply"}),
             ("bytes", {"ok": found["bytes_expected"]}),
             ("wrong_key", {"status": 204, "body": ""}),
@@ -135,6 +135,19 @@ class ChannelTest(unittest.TestCase):
     def test_exit_request_sets_the_exit_code(self):
         program = self.start_app("https://app.tovik.ir/exit.html")
         self.assertEqual(program.wait(kWait), 7)
+
+    def test_closing_the_last_window_exits_with_zero(self):
+        program = self.start_app("https://app.tovik.ir/close.html")
+        self.assertEqual(program.wait(kWait), 0)
+
+    def test_failed_loads_reach_the_navigation_hook(self):
+        cases = [("https://app.tovik.ir:8443/closed-port", 12), ("https://nowhere.invalid/", 13)]
+        for address, status in cases:
+            with self.subTest(address):
+                program = self.start_app(address, extra=["--offline-hook"])
+                found = self.server.wait_result(f"offline-{status}", kWait)
+                self.assertEqual(found, {"status": status, "uri": address})
+                program.stop()
 
     def test_failing_setup_aborts_with_its_text(self):
         program = self.start_app("local", extra=["--fail-setup"])

@@ -1,6 +1,8 @@
 // A small application on the framework for the end-to-end suite: its own context,
-// dispatcher and pages. Usage: framework-test-app [--fail-setup] ADDRESS [SECOND_ADDRESS]
-// ("local" opens the application's own /index.html).
+// dispatcher and pages. Usage:
+//   framework-test-app [--fail-setup | --offline-hook] ADDRESS [SECOND_ADDRESS]
+// ("local" opens the application's own /index.html). --offline-hook replaces a failed load
+// of the main window with a page that reports the failure to the test platform.
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -25,6 +27,20 @@ framework::WindowUrl address_of(const std::string& text) {
   return *url;
 }
 
+// Shows, in place of a failed load, a page that posts the failure to the test platform
+// under "offline-" and its status.
+void hook_offline_page(framework::PlatformWebView& platform) {
+  platform.set_builtin_error_page_enabled(false);
+  platform.on_navigation_completed([&platform](const framework::NavigationCompleted& done) {
+    if (done.is_success) return;
+    const nlohmann::json finding = {{"status", done.web_error_status}, {"uri", done.uri}};
+    platform.navigate_to_string("<!doctype html><html><body><h1>offline</h1><script>"
+                                "fetch('https://app.tovik.ir/__result/offline-" + std::to_string(done.web_error_status) +
+                                "', {method: 'POST', body: JSON.stringify(" + finding.dump() +
+                                ")});</script></body></html>");
+  });
+}
+
 std::uint32_t checksum(const std::vector<std::uint8_t>& bytes) {
   std::uint32_t sum = 0;
   for (std::uint8_t byte : bytes) sum = sum * 31 + byte;
@@ -47,6 +63,7 @@ void run_window_op(Invocation call) {
   else if (*op == "decorate") done = window->set_decorations(true);
   else if (*op == "center") done = window->center();
   else if (*op == "focus") done = window->focus();
+  else if (*op == "close") done = window->close();
   else if (*op == "size") {
     auto width = call.required_number("width");
     auto height = call.required_number("height");
@@ -79,7 +96,9 @@ bool dispatch(Invocation& call) {
     });
   } else if (name == "blocking_job") {
     call.app().runtime().spawn([call = std::move(call)]() mutable {
-      auto handle = call.app().runtime().spawn_blocking<int>([] { return 41 + 1; });
+      // The blocking job asks the user-interface thread for window work too.
+      auto handle = call.app().runtime().spawn_blocking<std::string>(
+          [webview = call.webview()] { return webview.url().value_or("?"); });
       auto value = handle.wait();
       if (value) call.resolve(*value);
       else call.reject(value.error().text);
@@ -115,9 +134,10 @@ bool dispatch(Invocation& call) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const bool fail_setup = !args.empty() && args.front() == "--fail-setup";
-  if (fail_setup) args.erase(args.begin());
+  const bool offline_hook = !args.empty() && args.front() == "--offline-hook";
+  if (fail_setup || offline_hook) args.erase(args.begin());
   if (args.empty()) {
-    std::fprintf(stderr, "usage: framework-test-app [--fail-setup] ADDRESS [SECOND_ADDRESS]\n");
+    std::fprintf(stderr, "usage: framework-test-app [--fail-setup | --offline-hook] ADDRESS [SECOND_ADDRESS]\n");
     return 2;
   }
   auto app = framework::AppBuilder()
@@ -138,6 +158,17 @@ int main(int argc, char** argv) {
                      settings.initialization_script = "window.__testInitialized = (window.__testInitialized || 0) + 1;";
                      auto window = app.create_window(settings);
                      if (!window) return std::unexpected(window.error());
+                     window->on_window_event([label = window->label()](framework::WindowEvent event) {
+                       if (event == framework::WindowEvent::kDestroyed) return;
+                       std::printf("window %s %s\n", label.c_str(),
+                                   event == framework::WindowEvent::kFocused ? "focused" : "unfocused");
+                       std::fflush(stdout);
+                     });
+                     if (offline_hook && i == 0) {
+                       if (auto hooked = window->webview().with_platform_webview(hook_offline_page); !hooked) {
+                         return std::unexpected(hooked.error());
+                       }
+                     }
                    }
                    framework::WindowSettings duplicate;
                    duplicate.label = "main";

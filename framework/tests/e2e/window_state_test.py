@@ -70,6 +70,7 @@ class WindowStateTest(unittest.TestCase):
                 self.assertEqual(server.wait_result(f"op-{step}", kWait), {"ok": None})
                 testlib.wait_for(holds, 10, what=op["op"])
         server.script("GET", f"/api/op/{len(steps)}", body={"op": "end"})
+        testlib.wait_for(lambda: "window main focused" in program.output(), kWait, what="the focus event")
 
 
 if __name__ == "__main__":
