@@ -36,16 +36,19 @@ X509_STORE* load_store(CURL* curl) {
   return store;
 }
 
+// Loaded at the first connection; a failed load is tried again at the next one.
 X509_STORE* process_store(CURL* curl) {
-  static std::once_flag once;
+  static std::mutex mutex;
   static X509_STORE* store = nullptr;
-  std::call_once(once, [curl] { store = curl_uses_openssl() ? load_store(curl) : nullptr; });
+  std::lock_guard<std::mutex> guard(mutex);
+  if (store == nullptr) store = load_store(curl);
   return store;
 }
 
-CURLcode install_store(CURL*, void* ssl_context, void* store) {
-  auto* shared = static_cast<X509_STORE*>(store);
-  if (X509_STORE_up_ref(shared) != 1) return CURLE_SSL_CACERT_BADFILE;
+CURLcode install_store(CURL* curl, void* ssl_context, void*) {
+  X509_STORE* shared = process_store(curl);
+  // Without a store libcurl would have failed to load the bundle in just this way.
+  if (shared == nullptr || X509_STORE_up_ref(shared) != 1) return CURLE_SSL_CACERT_BADFILE;
   SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(ssl_context), shared);
   return CURLE_OK;
 }
@@ -54,10 +57,8 @@ CURLcode install_store(CURL*, void* ssl_context, void* store) {
 
 bool share_ca_store(void* curl_handle) {
   auto* curl = static_cast<CURL*>(curl_handle);
-  X509_STORE* store = process_store(curl);
-  if (store == nullptr) return false;
+  if (!curl_uses_openssl()) return false;
   return curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, install_store) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, store) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_CAINFO, static_cast<char*>(nullptr)) == CURLE_OK &&
          curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<char*>(nullptr)) == CURLE_OK;
 }
