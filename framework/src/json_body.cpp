@@ -48,7 +48,8 @@ nlohmann::json convert(simdjson::dom::element element) {
 }  // namespace
 
 std::optional<nlohmann::json> parse_json_body(std::string_view text) {
-  simdjson::dom::parser parser;
+  // The parser keeps its buffers between calls of one thread.
+  thread_local simdjson::dom::parser parser;
   const simdjson::padded_string padded(text);
   simdjson::dom::element element;
   if (parser.parse(padded).get(element) == simdjson::SUCCESS) return convert(element);

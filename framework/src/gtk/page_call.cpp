@@ -1,6 +1,7 @@
 #include "gtk/page_call.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "call_route.h"
 #include "invocation_state.h"
@@ -14,6 +15,20 @@ Invocation make_invocation(App::Impl& app, PageCall& call, std::string command) 
       std::move(command), std::move(call.body), WebView(call.window->webview), app.handle(),
       std::move(call.reply), false});
   return Invocation(std::move(state));
+}
+
+// The dispatcher's answer; a dispatcher that throws has handled the call, and its
+// invocation, if still here, settles with the unsettled-reply text.
+bool dispatch(App::Impl& app, const std::string& command, Invocation& invocation) {
+  if (!app.handler) return false;
+  try {
+    return app.handler(invocation);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "command %s failed: %s\n", command.c_str(), error.what());
+  } catch (...) {
+    std::fprintf(stderr, "command %s failed\n", command.c_str());
+  }
+  return true;
 }
 
 }  // namespace
@@ -50,8 +65,9 @@ void handle_page_call(App::Impl& app, PageCall call) {
     }
     return;
   }
-  Invocation invocation = make_invocation(app, call, call.key);
-  if (!app.handler || !app.handler(invocation)) invocation.reject(command_not_found_text(call.key));
+  const std::string command = call.key;
+  Invocation invocation = make_invocation(app, call, command);
+  if (!dispatch(app, command, invocation)) invocation.reject(command_not_found_text(command));
 }
 
 }  // namespace framework

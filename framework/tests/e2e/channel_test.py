@@ -50,6 +50,7 @@ class ChannelTest(unittest.TestCase):
             ("slow_task", {"ok": {"from_task": "https://app.tovik.ir/channel.html"}}),
             ("blocking_job", {"ok": "https://app.tovik.ir/channel.html"}),
             ("failing_task", {"err": "command task ended without a reply"}),
+            ("throwing_inline", {"err": "command task ended without a reply"}),
             ("bytes", {"ok": found["bytes_expected"]}),
             ("wrong_key", {"status": 204, "body": ""}),
             ("missing_key", {"status": 204, "body": ""}),

@@ -108,6 +108,8 @@ bool dispatch(Invocation& call) {
       (void)call;
       throw std::runtime_error("the task broke");
     });
+  } else if (name == "throwing_inline") {
+    throw std::runtime_error("the inline command broke");
   } else if (name == "emit_event") {
     call.app().emit("test://broadcast", {{"from", call.webview().label()}});
     call.resolve(nullptr);

@@ -64,7 +64,7 @@ framework::AppContext make_test_context() {
   context.page_api_scripts = {framework::page_api_script()};
   auto& table = context.access.table;
   table.has_app_manifest = true;
-  const char* platform_keys[] = {"ping", "echo_text", "byte_length", "slow_task", "blocking_job", "failing_task",
+  const char* platform_keys[] = {"ping", "echo_text", "byte_length", "slow_task", "blocking_job", "failing_task", "throwing_inline",
                                  "emit_event", "window_op", "exit_with", "clear_data", "unknown_command",
                                  "plugin:event|listen", "plugin:event|unlisten", "plugin:event|emit",
                                  "plugin:event|emit_to", "plugin:app|name", "plugin:app|version",
