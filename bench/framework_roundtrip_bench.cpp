@@ -30,18 +30,24 @@ void BM_FrameworkNoopRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameworkNoopRoundTrip)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
-void BM_RawWebKitMessageRoundTrip(benchmark::State& state) {
+void bare(benchmark::State& state, const char* mode, double* median_ms) {
   for (auto _ : state) {
-    auto result = framework_bench::run_bare_webview({"echo", std::to_string(kCalls)});
+    auto result = framework_bench::run_bare_webview({mode, std::to_string(kCalls)});
     if (!result) {
       state.SkipWithError(result.error().c_str());
       return;
     }
-    raw_median_ms = result->value("median_ms", 0.0);
-    report(state, raw_median_ms, result->value("mean_ms", 0.0));
+    if (median_ms != nullptr) *median_ms = result->value("median_ms", 0.0);
+    report(state, result->value("median_ms", 0.0), result->value("mean_ms", 0.0));
   }
 }
+
+void BM_RawWebKitMessageRoundTrip(benchmark::State& state) { bare(state, "echo", &raw_median_ms); }
 BENCHMARK(BM_RawWebKitMessageRoundTrip)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+// What a request on a custom scheme costs by itself: the floor under the framework's channel.
+void BM_RawCustomSchemeFetchRoundTrip(benchmark::State& state) { bare(state, "fetch", nullptr); }
+BENCHMARK(BM_RawCustomSchemeFetchRoundTrip)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The baselines of the framework's benchmarks: a bare GTK window with a bare web view.
 //   framework-bare-webview echo CALLS   prints the median and mean of CALLS raw message round trips
+//   framework-bare-webview fetch CALLS  the same for fetches of a custom scheme that answers at once
 //   framework-bare-webview idle [--sandbox]   prints the PSS of its process tree with one idle page
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -28,6 +29,19 @@ void on_done(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer
   gtk_main_quit();
 }
 
+void answer_at_once(WebKitURISchemeRequest* request, gpointer) {
+  static const char kBody[] = "null";
+  GInputStream* stream = g_memory_input_stream_new_from_data(kBody, 4, nullptr);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, 4);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", "https://bench.invalid");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_response_set_content_type(response, "application/json");
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+}
+
 gboolean print_memory(gpointer) {
   std::printf("{\"pss_kib\": %llu}\n",
               static_cast<unsigned long long>(framework_bench::process_tree_pss_kib(getpid())));
@@ -45,11 +59,12 @@ void on_loaded(WebKitWebView*, WebKitLoadEvent event, gpointer) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: framework-bare-webview echo CALLS | idle [--sandbox]\n");
+    std::fprintf(stderr, "usage: framework-bare-webview echo CALLS | fetch CALLS | idle [--sandbox]\n");
     return 2;
   }
   gtk_init(&argc, &argv);
   const bool echo = std::strcmp(argv[1], "echo") == 0;
+  const bool fetch = std::strcmp(argv[1], "fetch") == 0;
   WebKitWebContext* context = webkit_web_context_new();
   if (argc > 2 && std::strcmp(argv[2], "--sandbox") == 0) webkit_web_context_set_sandbox_enabled(context, TRUE);
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
@@ -59,13 +74,18 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  if (echo) {
+  if (echo || fetch) {
     g_signal_connect(manager, "script-message-with-reply-received::echo", G_CALLBACK(on_echo), nullptr);
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, "echo", nullptr);
     g_signal_connect(manager, "script-message-received::done", G_CALLBACK(on_done), nullptr);
     webkit_user_content_manager_register_script_message_handler(manager, "done");
+    webkit_web_context_register_uri_scheme(context, "bench", answer_at_once, nullptr, nullptr);
+    webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context), "bench");
+    const std::string call =
+        echo ? "const call = (name, args) => window.webkit.messageHandlers[name].postMessage(args);"
+             : "const call = () => fetch('bench://x/', {method: 'POST', body: '{}'}).then((r) => r.text());";
     const std::string page = "<!doctype html><html><body><script>" + std::string(framework_bench::kMeasureScript) +
-                             "const call = (name, args) => window.webkit.messageHandlers[name].postMessage(args);"
+                             call +
                              "measure('echo', null, " + std::to_string(std::atoi(argv[2])) +
                              ").then((r) => window.webkit.messageHandlers.done.postMessage(r));"
                              "</script></body></html>";
