@@ -141,11 +141,7 @@ void receive_call(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void register_channel_scheme(App::Impl& app) {
-  const std::string scheme(kChannelScheme);
-  webkit_web_context_register_uri_scheme(app.web_context, scheme.c_str(), receive_call, &app, nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(app.web_context);
-  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  register_secure_scheme(app.web_context, kChannelScheme, receive_call, &app);
 }
 
 }  // namespace framework

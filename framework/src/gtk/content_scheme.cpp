@@ -38,13 +38,9 @@ void serve_content(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void register_content_scheme(App::Impl& app) {
-  const std::string scheme(kContentScheme);
-  webkit_web_context_register_uri_scheme(app.web_context, scheme.c_str(), serve_content, &app, nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(app.web_context);
-  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  WebKitSecurityManager* security = register_secure_scheme(app.web_context, kContentScheme, serve_content, &app);
   // A remote page may not frame or open the application's own content, which calls as local.
-  webkit_security_manager_register_uri_scheme_as_display_isolated(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_display_isolated(security, std::string(kContentScheme).c_str());
 }
 
 }  // namespace framework

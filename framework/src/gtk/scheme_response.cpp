@@ -2,6 +2,17 @@
 
 namespace framework {
 
+WebKitSecurityManager* register_secure_scheme(WebKitWebContext* context, std::string_view scheme,
+                                              WebKitURISchemeRequestCallback handler, gpointer data) {
+  const std::string name(scheme);
+  webkit_web_context_register_uri_scheme(context, name.c_str(), handler, data, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  // Without this an https page's fetch of the scheme is blocked as mixed content.
+  webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, name.c_str());
+  return security;
+}
+
 void finish_scheme_request(WebKitURISchemeRequest* request, int status, const char* mime, std::string body,
                            const HeaderList& headers) {
   GBytes* bytes = g_bytes_new(body.data(), body.size());

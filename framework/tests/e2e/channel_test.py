@@ -2,19 +2,13 @@
 """The framework's command channel end to end: the test application in the real engine,
 its pages served by the stand-in platform on port 443. Run under isolated.sh --display."""
 
-import argparse
 import os
 import pathlib
-import sys
 import unittest
 
-sys.path.insert(0, os.fspath(pathlib.Path(__file__).resolve().parents[3] / "tests" / "support"))
-from platform_server import PlatformServer  # noqa: E402
-import testlib  # noqa: E402
-
-kPages = pathlib.Path(__file__).resolve().parent / "pages"
-kWait = 30
-args = None
+from framework_e2e import Options, kPages, kWait, main
+from platform_server import PlatformServer
+import testlib
 
 
 class ChannelTest(unittest.TestCase):
@@ -23,7 +17,7 @@ class ChannelTest(unittest.TestCase):
         self.addCleanup(self.server.stop)
 
     def start_app(self, *addresses, extra=()):
-        program = testlib.start_program([args.program, *extra, *addresses])
+        program = testlib.start_program([Options.program, *extra, *addresses])
         self.addCleanup(program.stop)
         return program
 
@@ -63,7 +57,7 @@ class ChannelTest(unittest.TestCase):
                                    kWait, what="two diagnostic lines")
         self.assertTrue(dropped)
         self.assertEqual(program.output().count("dropped: wrong or missing invoke key"), 2)
-        testlib.screenshot(pathlib.Path(args.out) / "framework_channel.png")
+        testlib.screenshot(pathlib.Path(Options.out) / "framework_channel.png")
 
     def test_frames_are_callers_of_their_own_origin(self):
         self.start_app("https://app.tovik.ir/channel.html")
@@ -159,8 +153,4 @@ class ChannelTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--out", required=True)
-    args, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0], *rest])
+    main()

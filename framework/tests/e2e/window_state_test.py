@@ -1,22 +1,13 @@
 #!/usr/bin/env python3
 """Window operations of the framework take effect under a window manager. Run under isolated.sh --wm."""
 
-import argparse
-import os
-import pathlib
 import re
 import subprocess
-import sys
-import time
 import unittest
 
-sys.path.insert(0, os.fspath(pathlib.Path(__file__).resolve().parents[3] / "tests" / "support"))
-from platform_server import PlatformServer  # noqa: E402
-import testlib  # noqa: E402
-
-kPages = pathlib.Path(__file__).resolve().parent / "pages"
-kWait = 30
-args = None
+from framework_e2e import Options, kPages, kWait, main
+from platform_server import PlatformServer
+import testlib
 
 
 def window_id():
@@ -45,7 +36,7 @@ class WindowStateTest(unittest.TestCase):
     def test_operations_take_effect(self):
         server = PlatformServer(port=443, pages_dir=kPages).start()
         self.addCleanup(server.stop)
-        program = testlib.start_program([args.program, "https://app.tovik.ir/window.html"])
+        program = testlib.start_program([Options.program, "https://app.tovik.ir/window.html"])
         self.addCleanup(program.stop)
         wid = testlib.wait_for(window_id, kWait, what="the window")
         screen_width, screen_height = screen_size()
@@ -74,8 +65,4 @@ class WindowStateTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--out", required=True)
-    args, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0], *rest])
+    main()
