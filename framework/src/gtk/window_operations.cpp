@@ -1,3 +1,6 @@
+#include <condition_variable>
+#include <mutex>
+
 #include "gtk/app_impl.h"
 
 namespace framework {
@@ -101,11 +104,47 @@ std::expected<void, std::string> WebView::navigate(const base::Url& url) const {
   return on_webview(impl_, [&](WebKitWebView* v) { webkit_web_view_load_uri(v, std::string(url.href()).c_str()); });
 }
 
+namespace {
+
+// The engine clears asynchronously; the caller waits for the end, so that what it does next
+// (a navigation) meets no old data.
+struct ClearWait {
+  std::mutex mutex;
+  std::condition_variable done_signal;
+  bool done = false;
+  std::string error;
+};
+
+void on_cleared(GObject* manager, GAsyncResult* result, gpointer data) {
+  auto wait = std::unique_ptr<std::shared_ptr<ClearWait>>(static_cast<std::shared_ptr<ClearWait>*>(data));
+  GError* error = nullptr;
+  webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, &error);
+  std::lock_guard lock((*wait)->mutex);
+  if (error != nullptr) {
+    (*wait)->error = error->message;
+    g_error_free(error);
+  }
+  (*wait)->done = true;
+  (*wait)->done_signal.notify_all();
+}
+
+}  // namespace
+
 std::expected<void, std::string> WebView::clear_all_browsing_data() const {
-  return on_webview(impl_, [](WebKitWebView* v) {
-    WebKitWebsiteDataManager* data = webkit_web_view_get_website_data_manager(v);
-    webkit_website_data_manager_clear(data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, nullptr, nullptr);
+  auto wait = std::make_shared<ClearWait>();
+  auto started = on_webview(impl_, [&wait](WebKitWebView* v) {
+    webkit_website_data_manager_clear(webkit_web_view_get_website_data_manager(v), WEBKIT_WEBSITE_DATA_ALL, 0,
+                                      nullptr, on_cleared, new std::shared_ptr<ClearWait>(wait));
   });
+  if (!started) return started;
+  if (detail::on_ui_thread()) {
+    while (!wait->done) g_main_context_iteration(nullptr, TRUE);
+  } else {
+    std::unique_lock lock(wait->mutex);
+    wait->done_signal.wait(lock, [&] { return wait->done; });
+  }
+  if (!wait->error.empty()) return std::unexpected(wait->error);
+  return {};
 }
 
 std::expected<void, std::string> WebView::with_platform_webview(std::function<void(PlatformWebView&)> hook) const {
