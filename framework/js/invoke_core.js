@@ -29,10 +29,11 @@
     (ok ? resolve : reject)(value);
   }
 
-  // A call the host dropped (wrong key) is answered 204 and settles nothing.
-  function viaRequest(command, args, resolve, reject) {
+  // A call the host dropped (wrong key) is answered 204 and settles nothing. Only a request
+  // that could not be made at all goes the fallback route, so that no call runs twice.
+  function viaRequest(command, args, resolve, reject, fallback) {
     const bytes = isBytes(args);
-    return fetch(channelBase + encodeURIComponent(command), {
+    fetch(channelBase + encodeURIComponent(command), {
       method: 'POST',
       body: bytes ? args : JSON.stringify(args),
       headers: {
@@ -41,8 +42,8 @@
       },
     }).then((response) => {
       if (response.status === 204) return;
-      return response.text().then((text) => settleFromText(response.ok, text, resolve, reject));
-    });
+      response.text().then((text) => settleFromText(response.ok, text, resolve, reject), reject);
+    }, fallback);
   }
 
   function toBase64(bytes) {
@@ -76,7 +77,7 @@
     void options;
     const body = args === undefined ? {} : args;
     return new Promise((resolve, reject) => {
-      viaRequest(command, body, resolve, reject).catch(() => viaRelay(command, body, resolve, reject));
+      viaRequest(command, body, resolve, reject, () => viaRelay(command, body, resolve, reject));
     });
   }
 
