@@ -24,6 +24,8 @@ namespace framework {
 
 // Runs `work` on the user-interface thread later; never waits. Any thread.
 void post_to_ui_thread(std::function<void()> work);
+// Runs `work` now when on the user-interface thread, else there later; never waits.
+void run_on_ui_thread_without_waiting(std::function<void()> work);
 
 struct WebView::Impl {
   std::string label;

@@ -131,9 +131,8 @@ void receive_call(WebKitURISchemeRequest* request, gpointer data) {
       *std::move(command), *std::move(body), header(headers, std::string(kInvokeKeyHeader).c_str()),
       *std::move(caller), std::move(window),
       [pending, origin](CommandResult result) {
-        auto finish = [pending, origin, result = std::move(result)] { answer(pending->request, origin, result); };
-        if (detail::on_ui_thread()) finish();
-        else post_to_ui_thread(std::move(finish));
+        run_on_ui_thread_without_waiting(
+            [pending, origin, result = std::move(result)] { answer(pending->request, origin, result); });
       },
       [pending, origin] { finish_scheme_request(pending->request, 204, "text/plain", "", cors_headers(origin)); }});
 }

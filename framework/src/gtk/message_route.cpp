@@ -88,9 +88,7 @@ gboolean receive_message(WebKitUserContentManager* manager, JSCValue* message, W
       key != call.end() && key->is_string() ? key->get<std::string>() : std::string(), *std::move(caller),
       std::move(window),
       [pending](CommandResult result) {
-        auto finish = [pending, result = std::move(result)] { send(*pending, outcome(result)); };
-        if (detail::on_ui_thread()) finish();
-        else post_to_ui_thread(std::move(finish));
+        run_on_ui_thread_without_waiting([pending, result = std::move(result)] { send(*pending, outcome(result)); });
       },
       [pending] { send(*pending, Json{{"dropped", true}}); }});
   return TRUE;

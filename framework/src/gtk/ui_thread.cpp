@@ -27,6 +27,11 @@ void post_to_ui_thread(std::function<void()> work) {
   g_idle_add_full(G_PRIORITY_DEFAULT, run_posted, new std::function<void()>(std::move(work)), delete_posted);
 }
 
+void run_on_ui_thread_without_waiting(std::function<void()> work) {
+  if (detail::on_ui_thread()) work();
+  else post_to_ui_thread(std::move(work));
+}
+
 namespace detail {
 
 bool on_ui_thread() { return ui_thread_id.load() == std::this_thread::get_id(); }
