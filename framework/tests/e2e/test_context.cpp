@@ -1,5 +1,6 @@
 #include "test_context.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +21,18 @@ constexpr std::string_view kLocalPage = R"(<!doctype html>
   });
 })();
 </script></body></html>)";
+
+// A 4 x 4 icon of one colour, top-down RGBA.
+constexpr auto kIconPixels = [] {
+  std::array<std::uint8_t, 4 * 4 * 4> pixels{};
+  for (std::size_t i = 0; i < pixels.size(); i += 4) {
+    pixels[i] = 0xd0;
+    pixels[i + 1] = 0x40;
+    pixels[i + 2] = 0x20;
+    pixels[i + 3] = 0xff;
+  }
+  return pixels;
+}();
 
 class TestAssets final : public framework::AssetProvider {
  public:
@@ -61,6 +74,7 @@ framework::AppContext make_test_context() {
   context.config.with_global_page_api = true;
   context.package_info.name = "framework-test";
   context.assets = std::make_unique<TestAssets>();
+  context.default_window_icon = {kIconPixels, 4, 4};
   context.page_api_scripts = {framework::page_api_script()};
   auto& table = context.access.table;
   table.has_app_manifest = true;

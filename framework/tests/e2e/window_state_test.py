@@ -40,6 +40,7 @@ class WindowStateTest(unittest.TestCase):
         self.addCleanup(program.stop)
         wid = testlib.wait_for(window_id, kWait, what="the window")
         screen_width, screen_height = screen_size()
+        self.assertIn("Icon (4 x 4)", prop(wid, "_NET_WM_ICON"))
         steps = [
             ({"op": "size", "width": 640, "height": 480},
              lambda: geometry(wid)["width"] == 640 and geometry(wid)["height"] == 480),
