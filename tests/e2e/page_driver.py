@@ -6,6 +6,7 @@ whatever commands its label allows, since the steps travel over plain fetch."""
 from __future__ import annotations
 
 import json
+import os
 import pathlib
 import subprocess
 
@@ -95,6 +96,16 @@ def frame_extents(window: str) -> list[int]:
                          timeout=10).stdout
     _, _, values = out.partition("=")
     return [int(v) for v in values.split(",")] if values.strip() else []
+
+
+def raw_title(window: str) -> str | None:
+    """_NET_WM_NAME as set, also when it is empty; None when the window has none."""
+    out = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], capture_output=True, timeout=10,
+                         env={**os.environ, "LC_ALL": "C.UTF-8"}).stdout.decode("utf-8", "replace")
+    name, _, value = out.strip().partition(" = ")
+    if not name.startswith("_NET_WM_NAME("):
+        return None
+    return json.loads(value) if value else ""
 
 
 def active_window() -> str | None:

@@ -1,8 +1,8 @@
 """The window and instance commands in the real program: what the windows become on
 the X server and what their pages see."""
 
-import os
 import pathlib
+import time
 import unittest
 
 import page_driver
@@ -15,6 +15,8 @@ kDefaultFurtherTitle = "توویک"
 kUnknownOp = {"err": "tovik_window_ctl: unknown op"}
 kForeign = {"err": "tovik_open_window: foreign host refused"}
 kBadAddress = {"err": "tovik_open_window: bad address"}
+kScreenWidth = 1280
+kScreenWide = None  # a width the window manager fits to the screen
 
 
 class WindowCommandsTest(unittest.TestCase):
@@ -116,6 +118,139 @@ class WindowCommandsTest(unittest.TestCase):
         testlib.wait_for(lambda: window not in shell.client_windows(), 10, what="the window closed")
         self.assertTrue(self.program.running())
         self.assertIn(self.main_window, shell.client_windows())
+
+
+    def open_window(self, args) -> dict:
+        return self.main.invoke("tovik_open_window", args)
+
+    def assert_no_new_window(self, before: list[str]):
+        # Creation is answered only once the window exists; give its mapping a moment.
+        time.sleep(0.5)
+        self.assertEqual(sorted(shell.client_windows()), sorted(before))
+
+    def test_open_window_cleans_labels_and_finds_open_windows_by_them(self):
+        cases = [
+            # first label and the label that must find the same window
+            ("ab/c!\u00e9-1_2", "abc-1_2"),
+            ("x" * 60, "x" * 48),
+            ("!?/.", ""),
+            ("tovik-battle-1", "tovik-battle-1"),
+        ]
+        for number, (first, again) in enumerate(cases):
+            with self.subTest(label=first):
+                title = f"labelled {number}"
+                page, window = self.open_further(f"label{number}", title, label=first)
+                self.assertEqual(page.ready["title"], "driven page")
+                self.assertEqual(self.main.invoke("tovik_window_ctl", {"op": "front"}), {"ok": None})
+                testlib.wait_for(lambda: page_driver.active_window() == self.main_window, 10, what="main in front")
+                before = shell.client_windows()
+                self.assertEqual(self.open_window({"url": further_address(f"again{number}"), "label": again,
+                                                   "title": "never shown", "width": 500}), {"ok": None})
+                testlib.wait_for(lambda: page_driver.active_window() == window, 10, what="the window found again")
+                self.assert_no_new_window(before)
+                self.assertEqual(page.value("return location.search;"), f"?who=label{number}")
+        # Punctuation only, empty and missing labels all name the same window.
+        before = shell.client_windows()
+        for args in ({"label": None}, {}):
+            with self.subTest(args=args):
+                self.assertEqual(self.open_window({"url": further_address("never"), **args}), {"ok": None})
+                self.assert_no_new_window(before)
+        self.assertIsNone(self.server.results().get("never-ready"))
+
+    def test_open_window_with_the_main_label_only_fronts_the_main_window(self):
+        page, window = self.open_further("other", "other window", label="tovik-battle-2")
+        testlib.wait_for(lambda: page_driver.active_window() == window, 10, what="the further window focused")
+        before = shell.client_windows()
+        self.assertEqual(self.open_window({"url": further_address("never"), "label": "main", "title": "x",
+                                           "width": 500, "height": 400}), {"ok": None})
+        testlib.wait_for(lambda: page_driver.active_window() == self.main_window, 10, what="main in front")
+        self.assert_no_new_window(before)
+        self.assertEqual(shell.window_title(self.main_window), kMainTitle)
+        self.assertEqual(self.main.value("return location.href;"), shell.kPanelAddress)
+
+    def test_open_window_accepts_only_addresses_of_the_panel_host(self):
+        cases = [
+            ("plain words", kBadAddress),
+            ("/app/further?who=relative", kBadAddress),
+            ("", kBadAddress),
+            ("http://app.tovik.ir/app/further?who=http", kForeign),
+            ("https://other.example/app/further?who=other", kForeign),
+            ("https://web.tovik.ir/app/further?who=second", kForeign),
+            ("https://x.app.tovik.ir/", kForeign),
+            ("data:text/html,hi", kForeign),
+        ]
+        before = shell.client_windows()
+        for url, answer in cases:
+            with self.subTest(url=url):
+                self.assertEqual(self.open_window({"url": url, "label": "tovik-battle-a"}), answer)
+        self.assertEqual(self.open_window({"url": 7})["err"].split(":")[0],
+                         "invalid args `url` for command `tovik_open_window`")
+        self.assertEqual(sorted(shell.client_windows()), sorted(before))
+
+        self.assertEqual(self.open_window({"url": "HTTPS://APP.TOVIK.IR:443/app/further?who=caps",
+                                           "title": "caps"}), {"ok": None})
+        caps = PageDriver(self.server, "caps")
+        self.assertEqual(caps.ready["href"], "https://app.tovik.ir/app/further?who=caps")
+
+    def test_open_window_sizes_titles_and_page_globals(self):
+        # The window manager fits a new window, frame and all, into the 1280-wide screen,
+        # so the default width shows as the screen less the frame's sides; the upper
+        # limits, shared with `size`, are proven there.
+        cases = [
+            ({"width": 300, "height": 200}, (480, 360)),
+            ({}, (kScreenWide, 800)),
+            ({"width": 700.5, "height": None, "label": "tovik-battle-odd"}, (700, 800)),
+            ({"width": 479, "height": 990}, (480, 990)),
+        ]
+        for number, (args, expected) in enumerate(cases):
+            with self.subTest(args=args):
+                args.setdefault("label", f"size{number}")
+                page, window = self.open_further(f"size{number}", f"size {number}", **args)
+                if expected[0] is kScreenWide:
+                    left, right, _, _ = page_driver.frame_extents(window)
+                    expected = (kScreenWidth - left - right, expected[1])
+                self.assertEqual(page.wait_inner_size(expected), expected)
+                self.assertEqual(page.ready["panel"], shell.kPanelAddress)
+
+        self.assertEqual(self.open_window({"url": further_address("untitled")}), {"ok": None})
+        untitled = PageDriver(self.server, "untitled")
+        shell.wait_for_window(kDefaultFurtherTitle)
+        page_driver.screenshot_of("window_commands_further_window.png")
+        self.assertEqual(untitled.ready["panel"], shell.kPanelAddress)
+        # Under tovik-game no access rule applies: its page can call no command at all.
+        self.assertEqual(untitled.invoke("tovik_app_ready", {}),
+                         {"err": "Command tovik_app_ready not allowed by ACL"})
+        self.assertEqual(untitled.invoke("tovik_window_ctl", {"op": "size"}),
+                         {"err": "Command tovik_window_ctl not allowed by ACL"})
+
+        before = set(shell.client_windows())
+        self.assertEqual(self.open_window({"url": further_address("empty"), "title": "", "label": "e"}),
+                         {"ok": None})
+        PageDriver(self.server, "empty")
+        [empty] = testlib.wait_for(lambda: list(set(shell.client_windows()) - before), 10, what="the new window")
+        self.assertEqual(page_driver.raw_title(empty), "")
+
+    def test_open_app_window_starts_a_new_instance_on_the_written_out_address(self):
+        for url, answer in (("https://other.example/app/further", "foreign host refused"),
+                            ("http://app.tovik.ir/app/further", "foreign host refused"),
+                            ("nonsense", "bad address")):
+            with self.subTest(url=url):
+                self.assertEqual(self.main.invoke("tovik_open_app_window", {"url": url}), {"err": answer})
+        self.assertEqual(self.main.invoke("tovik_open_app_window", {"url": "https://APP.Tovik.IR/app/further?who=second#top"}),
+                         {"ok": None})
+        second = PageDriver(self.server, "second")
+        written_out = "https://app.tovik.ir/app/further?who=second#top"
+        self.assertEqual(second.ready["href"], written_out)
+        self.assertEqual(second.ready["panel"], written_out)
+        instances = [pid for pid in shell.descendants(self.program.pid) if self.command_line(pid)[:1] == [self.command_line(self.program.pid)[0]]]
+        self.assertEqual([self.command_line(pid) for pid in instances],
+                         [[self.command_line(self.program.pid)[0], written_out]])
+        testlib.wait_for(lambda: [w for w in shell.client_windows() if shell.window_title(w) == kMainTitle][1:], 10,
+                         what="a second main window")
+
+    @staticmethod
+    def command_line(pid: int) -> list[str]:
+        return pathlib.Path(f"/proc/{pid}/cmdline").read_bytes().decode().split("\0")[:-1]
 
 
 if __name__ == "__main__":
