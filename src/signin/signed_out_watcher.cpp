@@ -1,13 +1,12 @@
 #include "signin/signed_out_watcher.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <system_error>
 #include <thread>
 
+#include "base/system_error.h"
 #include "base/url.h"
+#include "main/fatal_stop.h"
 #include "shared_signin/signin_folder.h"
 #include "signin/last_seen_signed_out_at.h"
 #include "signin/shared_signin_switch.h"
@@ -45,8 +44,6 @@ void install_signed_out_hooks(const framework::Window& main_window, const std::s
   try {
     std::thread(signed_out_watcher, main_window, start_address).detach();
   } catch (const std::system_error& error) {
-    std::fprintf(stderr, "failed to spawn thread: %s (os error %d)\n", std::strerror(error.code().value()),
-                 error.code().value());
-    std::abort();
+    fatal_stop("failed to spawn thread: " + base::system_error_text(error.code().value()));
   }
 }
