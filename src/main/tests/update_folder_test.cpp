@@ -44,6 +44,15 @@ TEST_F(UpdateFolderTest, CreatesAPrivateFolderOnceAndFindsItAgain) {
   EXPECT_EQ(*second, *first);
 }
 
+TEST_F(UpdateFolderTest, CreatesAMissingTemporaryFolderWithItsParents) {
+  const std::filesystem::path missing = scratch_ / "not" / "yet";
+  ::setenv("TMPDIR", missing.c_str(), 1);
+  const auto folder = ensure_update_folder();
+  ASSERT_TRUE(folder.has_value()) << folder.error();
+  EXPECT_EQ(*folder, missing / "tovik-update");
+  EXPECT_TRUE(std::filesystem::is_directory(*folder));
+}
+
 TEST_F(UpdateFolderTest, RefusesAPlantedSymbolicLink) {
   std::filesystem::create_directory(scratch_ / "elsewhere");
   std::filesystem::create_directory_symlink(scratch_ / "elsewhere", scratch_ / "tovik-update");
