@@ -98,6 +98,19 @@ class WatcherTest(unittest.TestCase):
             self.assertEqual(watcher_lines(run), 0)
             self.assertEqual(len(run.page_loads("/app/other")), loads)
 
+    def test_the_watcher_ends_once_the_main_window_is_gone(self):
+        with SigninRun([kOtherStart]) as run:
+            run.ready(page="/app/other")
+            run.open_private_window(f"https://{shell.kHost}/app/private", opener="/app/other")
+            run.server.script("GET", "/api/test/step/app/other", times=1,
+                              body={"key": "close-main", "command": "tovik_window_ctl", "args": {"op": "close"}})
+            time.sleep(kWatchRounds)  # the first check without the main web view ends the thread
+            write_stamp(run.folder, int(time.time() * 1000))
+            time.sleep(kWatchRounds)
+            self.assertEqual(watcher_lines(run), 0)
+            self.assertTrue(run.program.running())
+            run.ready(page="/app/private")
+
     def test_gaining_focus_without_a_new_stamp_writes_nothing(self):
         with SigninRun([kOtherStart]) as run:
             run.ready(page="/app/other")

@@ -136,9 +136,10 @@ class SigninRun:
         """Waits until the driver on PAGE answers (the page API is there and the cookie set)."""
         self.call("tovik_signin_state", page=page)
 
-    def open_private_window(self, address: str) -> None:
+    def open_private_window(self, address: str, opener: str = "/app/sanevo") -> None:
+        """A further window labelled private-probe whose driver ends up on ADDRESS."""
         answer = self.call("tovik_open_window", {"url": f"https://{shell.kHost}/app/private",
-                                                 "label": "private-probe"})
+                                                 "label": "private-probe"}, page=opener)
         assert answer == {"ok": None}, answer
         if address != f"https://{shell.kHost}/app/private":
             self.ready(page="/app/private")
