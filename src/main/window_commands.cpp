@@ -42,7 +42,7 @@ std::expected<void, std::string> run_window_op(const framework::Window& window, 
     (void)window.set_fullscreen(false);
     (void)window.unmaximize();
     auto sized = window.set_inner_size(size);
-    if (sized) (void)window.center();
+    (void)window.center();
     return sized;
   }
   if (op == "close") return window.close();

@@ -29,7 +29,7 @@ class UpdateTest(unittest.TestCase):
         self.temp.mkdir(parents=True)
         self.folder = self.temp / "tovik-update"
         path = f"{path_first}:{kSystemPath}" if path_first else kSystemPath
-        self.server = page_driver.start_platform(("/app/sanevo",))
+        self.server = page_driver.start_platform()
         self.addCleanup(self.server.stop)
         self.program = shell.launch(env={"TMPDIR": str(self.temp), "PATH": path})
         self.addCleanup(self.program.stop)
@@ -148,6 +148,20 @@ class UpdateTest(unittest.TestCase):
         self.assertEqual(self.install(), {"err": "incomplete download"})
         self.assert_argument_error(self.page.invoke("tovik_update_chunk", {"data": 3}), "data",
                                    "tovik_update_chunk", "invalid type")
+
+    def test_progress_reaches_the_listeners_of_every_window(self):
+        self.start()
+        self.assertEqual(self.page.invoke("tovik_open_window", {"url": page_driver.further_address("battle"),
+                                                                "label": "tovik-battle-1", "title": "battle"}),
+                         {"ok": None})
+        battle = PageDriver(self.server, "battle")
+        self.assertTrue(battle.ready["listening"])
+        self.begin("shared.deb", 4)
+        self.assertEqual(self.chunk("QUI="), {"ok": 2})
+        self.assertEqual([e["payload"] for e in self.heard(1)], [{"received": 2, "total": 4, "percent": 50}])
+        heard_there = testlib.wait_for(lambda: battle.value("return heard;"), 10, interval=0.1,
+                                       what="the event in the further window")
+        self.assertEqual([e["payload"] for e in heard_there], [{"received": 2, "total": 4, "percent": 50}])
 
     @unittest.expectedFailure
     def test_progress_payload_keeps_its_member_order(self):
