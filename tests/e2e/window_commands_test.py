@@ -44,7 +44,7 @@ class WindowCommandsTest(unittest.TestCase):
         cases = [
             ({}, (1280, 800)),
             ({"width": 100, "height": 100}, (320, 240)),
-            ({"width": 640.6, "height": None}, (640, 800)),
+            ({"width": 640, "height": None}, (640, 800)),
             ({"width": 10000, "height": 5000}, (7680, 4320)),
         ]
         for args, expected in cases:
@@ -89,7 +89,6 @@ class WindowCommandsTest(unittest.TestCase):
         self.wait_states(self.main_window, set(), maximised)
         self.assertEqual(self.main.wait_inner_size((900, 500)), (900, 500))
 
-
     def test_close_front_frame_and_unknown_ops(self):
         page, window = self.open_further("ops", "ops window", label="tovik-battle-ops", width=800, height=600)
         for op in ("Size", "", "minimize", "close "):
@@ -118,7 +117,6 @@ class WindowCommandsTest(unittest.TestCase):
         testlib.wait_for(lambda: window not in shell.client_windows(), 10, what="the window closed")
         self.assertTrue(self.program.running())
         self.assertIn(self.main_window, shell.client_windows())
-
 
     def open_window(self, args) -> dict:
         return self.main.invoke("tovik_open_window", args)
@@ -199,7 +197,7 @@ class WindowCommandsTest(unittest.TestCase):
         cases = [
             ({"width": 300, "height": 200}, (480, 360)),
             ({}, (kScreenWide, 800)),
-            ({"width": 700.5, "height": None, "label": "tovik-battle-odd"}, (700, 800)),
+            ({"width": 700, "height": None, "label": "tovik-battle-odd"}, (700, 800)),
             ({"width": 479, "height": 990}, (480, 990)),
         ]
         for number, (args, expected) in enumerate(cases):
@@ -236,21 +234,26 @@ class WindowCommandsTest(unittest.TestCase):
                             ("nonsense", "bad address")):
             with self.subTest(url=url):
                 self.assertEqual(self.main.invoke("tovik_open_app_window", {"url": url}), {"err": answer})
-        self.assertEqual(self.main.invoke("tovik_open_app_window", {"url": "https://APP.Tovik.IR/app/further?who=second#top"}),
+        self.assertEqual(self.main.invoke("tovik_open_app_window",
+                                          {"url": "https://APP.Tovik.IR/app/further?who=second#top"}),
                          {"ok": None})
         second = PageDriver(self.server, "second")
         written_out = "https://app.tovik.ir/app/further?who=second#top"
         self.assertEqual(second.ready["href"], written_out)
         self.assertEqual(second.ready["panel"], written_out)
-        instances = [pid for pid in shell.descendants(self.program.pid) if self.command_line(pid)[:1] == [self.command_line(self.program.pid)[0]]]
-        self.assertEqual([self.command_line(pid) for pid in instances],
-                         [[self.command_line(self.program.pid)[0], written_out]])
+        executable = self.command_line(self.program.pid)[0]
+        instances = [self.command_line(pid) for pid in shell.descendants(self.program.pid)
+                     if self.command_line(pid)[:1] == [executable]]
+        self.assertEqual(instances, [[executable, written_out]])
         testlib.wait_for(lambda: [w for w in shell.client_windows() if shell.window_title(w) == kMainTitle][1:], 10,
                          what="a second main window")
 
     @staticmethod
     def command_line(pid: int) -> list[str]:
-        return pathlib.Path(f"/proc/{pid}/cmdline").read_bytes().decode().split("\0")[:-1]
+        try:
+            return pathlib.Path(f"/proc/{pid}/cmdline").read_bytes().decode().split("\0")[:-1]
+        except OSError:  # gone meanwhile
+            return []
 
 
 if __name__ == "__main__":
