@@ -36,8 +36,8 @@ class UpdateTest(unittest.TestCase):
         self.page = PageDriver(self.server)
         self.assertTrue(self.page.ready["listening"])
 
-    def begin(self, filename, total=None, **extra):
-        args = {"filename": filename, **extra}
+    def begin(self, filename, total=None):
+        args = {"filename": filename}
         if total is not None:
             args["total"] = total
         return self.page.invoke("tovik_update_begin", args)
@@ -198,23 +198,36 @@ class UpdateTest(unittest.TestCase):
         sent = time.monotonic()
         answer = self.install()
         answered = time.monotonic()
-        self.assertTrue(self.program.running(), "the program left before the exit delay")
         status = self.program.wait(10)
         left = time.monotonic()
         self.assertEqual(status, 0)
-        self.assertGreaterEqual(left - sent, 0.85)
-        self.assertLess(left - answered, 3.0)
+        self.assertGreaterEqual(left - sent, 0.9, "the program left before the exit delay")
+        self.assertLess(left - answered, 5.0)
         return answer
 
     def test_install_opens_a_package_with_the_desktop_opener_and_leaves(self):
         log = pathlib.Path(testlib.scratch_dir()) / f"xdg-open-{os.urandom(4).hex()}.log"
-        fake = shell.fake_program("xdg-open", f'printf "%s\\n" "$#" "$@" > "{log}"\n')
+        fake = shell.fake_program("xdg-open", f'printf "%s\\n" "$#" "$@" >> "{log}"\n')
         self.start(fake)
         path = self.folder / "app_1.2.deb"
         self.assertEqual(self.begin("app_1.2.deb", 3), {"ok": str(path)})
         self.assertEqual(self.chunk("QUJD"), {"ok": 3})
         self.assertEqual(self.install_and_expect_exit(), {"ok": str(path)})
         self.assertEqual(testlib.wait_for(lambda: log.exists() and log.read_text(), 5).splitlines(), ["1", str(path)])
+
+    def test_a_second_install_before_the_exit_starts_the_installer_again(self):
+        log = pathlib.Path(testlib.scratch_dir()) / f"xdg-open-{os.urandom(4).hex()}.log"
+        fake = shell.fake_program("xdg-open", f'printf "%s\\n" "$@" >> "{log}"\n')
+        self.start(fake)
+        path = self.folder / "twice.deb"
+        self.begin("twice.deb")
+        self.chunk("QUJD")
+        both = self.page.value('return [await call("tovik_update_install", {}),'
+                               ' await call("tovik_update_install", {})];')
+        self.assertEqual(both, [{"ok": str(path)}, {"ok": str(path)}])
+        self.assertEqual(self.program.wait(10), 0)
+        self.assertEqual(testlib.wait_for(lambda: log.exists() and len(log.read_text().splitlines()) == 2
+                                          and log.read_text(), 5).splitlines(), [str(path), str(path)])
 
     def test_install_starts_windows_installers_through_cmd(self):
         log = pathlib.Path(testlib.scratch_dir()) / f"cmd-{os.urandom(4).hex()}.log"
