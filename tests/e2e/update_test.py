@@ -85,6 +85,13 @@ class UpdateTest(unittest.TestCase):
         self.assertEqual(stat.S_IMODE((self.folder / "x.exe").stat().st_mode), 0o600)
         self.assertEqual(stat.S_IMODE((self.folder / "x.AppImage").stat().st_mode), 0o700)
 
+        # A link in the installer's place is never followed, so nothing outside is emptied.
+        outside = self.temp / "outside"
+        outside.write_bytes(b"keep")
+        (self.folder / "link.deb").symlink_to(outside)
+        self.assertEqual(self.begin("link.deb"), {"err": "Too many levels of symbolic links (os error 40)"})
+        self.assertEqual(outside.read_bytes(), b"keep")
+
         self.assert_argument_error(self.begin("t.deb", 5.5), "total", "tovik_update_begin", "invalid type")
         self.assert_argument_error(self.begin("t.deb", -1), "total", "tovik_update_begin", "invalid value")
         self.assert_argument_error(self.begin("t.deb", "10"), "total", "tovik_update_begin", "invalid type")

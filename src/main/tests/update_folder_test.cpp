@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -59,6 +60,16 @@ TEST_F(UpdateFolderTest, RefusesAPlantedSymbolicLink) {
   const auto folder = ensure_update_folder();
   ASSERT_FALSE(folder.has_value());
   EXPECT_NE(folder.error().find("(os error 40)"), std::string::npos) << folder.error();
+}
+
+TEST_F(UpdateFolderTest, RefusesAFolderOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "handing a folder to another user needs root";
+  const std::filesystem::path folder = scratch_ / "tovik-update";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+  const auto refused = ensure_update_folder();
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_NE(refused.error().find("(os error 1)"), std::string::npos) << refused.error();
 }
 
 TEST_F(UpdateFolderTest, RefusesAFileInTheFoldersPlace) {
