@@ -23,9 +23,9 @@ kSystemPath = "/usr/bin:/bin"
 
 
 class UpdateTest(unittest.TestCase):
-    def start(self, path_first: pathlib.Path | None = None):
+    def start(self, path_first: pathlib.Path | None = None, temp_suffix: str = ""):
         """The stand-in platform and the program, with a temporary folder of this test's own."""
-        self.temp = pathlib.Path(testlib.scratch_dir()) / f"tmp-{os.urandom(4).hex()}"
+        self.temp = pathlib.Path(testlib.scratch_dir()) / f"tmp-{os.urandom(4).hex()}{temp_suffix}"
         self.temp.mkdir(parents=True)
         self.folder = self.temp / "tovik-update"
         path = f"{path_first}:{kSystemPath}" if path_first else kSystemPath
@@ -105,6 +105,13 @@ class UpdateTest(unittest.TestCase):
                                  {"ok": str(self.folder / "t.deb")})
                 self.assertEqual(self.chunk("QQ"), {"ok": 1})
                 self.assertEqual(self.heard(number + 1)[number]["payload"], {"received": 1, "total": 0, "percent": -1})
+
+    def test_paths_are_answered_with_invalid_bytes_replaced(self):
+        self.start(temp_suffix="-\udcff")  # the byte 0xFF, which no UTF-8 text holds
+        shown = str(self.folder / "a.deb").replace("\udcff", "\ufffd")
+        self.assertEqual(self.begin("a.deb"), {"ok": shown})
+        self.assertEqual(self.chunk("QUJD"), {"ok": 3})
+        self.assertEqual((self.folder / "a.deb").read_bytes(), b"ABC")
 
     def test_chunks_append_their_bytes_and_report_progress(self):
         self.start()
