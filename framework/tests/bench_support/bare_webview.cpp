@@ -1,7 +1,8 @@
 // The baselines of the framework's benchmarks: a bare GTK window with a bare web view.
 //   framework-bare-webview echo CALLS   prints the median and mean of CALLS raw message round trips
 //   framework-bare-webview fetch CALLS  the same for fetches of a custom scheme that answers at once
-//   framework-bare-webview idle [--sandbox]   prints the PSS of its process tree with one idle page
+//   framework-bare-webview idle [--sandbox]   says "ready" two seconds after its idle page loaded,
+//                                             and stays until it is ended
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -10,7 +11,6 @@
 #include <string>
 
 #include "bench_page.h"
-#include "process_tree_memory.h"
 
 namespace {
 
@@ -42,17 +42,15 @@ void answer_at_once(WebKitURISchemeRequest* request, gpointer) {
   g_object_unref(stream);
 }
 
-gboolean print_memory(gpointer) {
-  std::printf("{\"pss_kib\": %llu}\n",
-              static_cast<unsigned long long>(framework_bench::process_tree_pss_kib(getpid())));
+gboolean say_ready(gpointer) {
+  std::printf("ready\n");
   std::fflush(stdout);
-  gtk_main_quit();
   return G_SOURCE_REMOVE;
 }
 
 void on_loaded(WebKitWebView*, WebKitLoadEvent event, gpointer) {
   // Let the engine settle before measuring, as the framework bench does.
-  if (event == WEBKIT_LOAD_FINISHED) g_timeout_add(2000, print_memory, nullptr);
+  if (event == WEBKIT_LOAD_FINISHED) g_timeout_add(2000, say_ready, nullptr);
 }
 
 }  // namespace

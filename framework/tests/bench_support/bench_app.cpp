@@ -139,8 +139,5 @@ std::expected<nlohmann::json, std::string> run_bare_webview(const std::vector<st
   return json_line_of(FRAMEWORK_BARE_WEBVIEW, args);
 }
 
-std::expected<nlohmann::json, std::string> run_idle_framework_window() {
-  return json_line_of(FRAMEWORK_IDLE_WINDOW, {});
-}
 
 }  // namespace framework_bench

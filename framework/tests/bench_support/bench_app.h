@@ -35,7 +35,5 @@ class BenchApp {
 
 // Runs the bare-window baseline with `args` and reads the JSON line it prints.
 std::expected<nlohmann::json, std::string> run_bare_webview(const std::vector<std::string>& args);
-// Runs one idle framework window as a child and reads the JSON line it prints.
-std::expected<nlohmann::json, std::string> run_idle_framework_window();
 
 }  // namespace framework_bench
