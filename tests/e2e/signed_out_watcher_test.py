@@ -102,8 +102,7 @@ class WatcherTest(unittest.TestCase):
         with SigninRun([kOtherStart]) as run:
             run.ready(page="/app/other")
             run.open_private_window(f"https://{shell.kHost}/app/private", opener="/app/other")
-            run.server.script("GET", "/api/test/step/app/other", times=1,
-                              body={"key": "close-main", "command": "tovik_window_ctl", "args": {"op": "close"}})
+            run.send("tovik_window_ctl", {"op": "close"}, page="/app/other")
             time.sleep(kWatchRounds)  # the first check without the main web view ends the thread
             write_stamp(run.folder, int(time.time() * 1000))
             time.sleep(kWatchRounds)
@@ -121,8 +120,7 @@ class WatcherTest(unittest.TestCase):
             self.assertEqual(answer, {"ok": None})
             run.ready(page="/app/private")
             testlib.wait_for(lambda: active_window() not in (None, main), 10, what="the further window active")
-            run.server.script("GET", "/api/test/step/app/private", times=1,
-                              body={"key": "close", "command": "tovik_window_ctl", "args": {"op": "close"}})
+            run.send("tovik_window_ctl", {"op": "close"}, page="/app/private")
             testlib.wait_for(lambda: active_window() == main, 10, what="the main window active again")
             time.sleep(1.0)
             self.assertEqual(run.program.output(), output)

@@ -123,10 +123,14 @@ class SigninRun:
     def call(self, command: str, args: dict | None = None, page: str = "/app/sanevo",
              timeout: float = shell.kResultTimeout) -> dict:
         """Has the driver on PAGE make one call; its answer as {"ok": value} or {"err": text}."""
+        return self.server.wait_result(self.send(command, args, page), timeout)
+
+    def send(self, command: str, args: dict | None = None, page: str = "/app/sanevo") -> str:
+        """Hands the driver on PAGE one call without waiting; the key its answer comes under."""
         key = f"call-{next(self._keys)}"
         self.server.script("GET", "/api/test/step" + page,
                            body={"key": key, "command": command, "args": args or {}}, times=1)
-        return self.server.wait_result(key, timeout)
+        return key
 
     def go(self, address: str, page: str = "/app/sanevo") -> None:
         """Sends the driver on PAGE to ADDRESS."""
@@ -380,27 +384,25 @@ class SwitchedOffTest(unittest.TestCase):
         with SigninRun([kOtherStart], switch="0") as run:
             run.ready(page="/app/other")
             loads = len(run.page_loads("/app/sanevo"))
-            assert_clears_and_shows(self, run, "/app/sanevo", "standalone=1&sv=1.0.0.2", loads,
-                                    lambda: run.server.script("GET", "/api/test/step/app/other", times=1,
-                                                              body={"key": "here", "command":
-                                                                    "tovik_signin_forget_here", "args": {}}))
+            key = assert_clears_and_shows(self, run, "/app/sanevo", "standalone=1&sv=1.0.0.2", loads,
+                                          lambda: run.send("tovik_signin_forget_here", page="/app/other"))
             self.assertEqual(run.log_lines(), ["[tovik-signin] start: off",
                                                "[tovik-signin] forget: this app clears its cookies now"])
             self.assertFalse(run.folder.exists())
-            # If the answer got out before the page went, it is the flag.
-            self.assertIn(run.server.results().get("here", {"ok": False}), [{"ok": False}])
+            self.assertEqual(run.server.wait_result(key, 10), {"ok": False})
 
 
 def assert_clears_and_shows(test: unittest.TestCase, run: SigninRun, path: str, query: str,
-                            loads_before: int, act) -> None:
+                            loads_before: int, act):
     """ACT ends the web sign-in: the next load of PATH has QUERY and comes without the
-    platform cookie, which the loads before it carried."""
+    platform cookie, which the loads before it carried. Gives what ACT gave."""
     test.assertTrue(any(kCookie in r.headers.get("cookie", "") for r in run.server.requests()),
                     "the platform cookie was never sent")
-    act()
+    acted = act()
     loads = testlib.wait_for(lambda: run.page_loads(path)[loads_before:], 20, what=f"a load of {path}")
     test.assertEqual(loads[0].query, query)
     test.assertNotIn(kCookie, loads[0].headers.get("cookie", ""))
+    return acted
 
 
 class ForgetTest(unittest.TestCase):
@@ -463,17 +465,15 @@ class ForgetTest(unittest.TestCase):
             run.ready(page="/app/other")
             vault_write(kValidRecord)
             loads = len(run.page_loads("/app/sanevo"))
-            assert_clears_and_shows(self, run, "/app/sanevo", "standalone=1&sv=1.0.0.2", loads,
-                                    lambda: run.server.script("GET", "/api/test/step/app/other", times=1,
-                                                              body={"key": "here", "command":
-                                                                    "tovik_signin_forget_here", "args": {}}))
+            key = assert_clears_and_shows(self, run, "/app/sanevo", "standalone=1&sv=1.0.0.2", loads,
+                                          lambda: run.send("tovik_signin_forget_here", page="/app/other"))
             self.assertIsNone(vault_read())
             self.assertGreater(read_stamp(run.folder), 0)
             time.sleep(3.2)  # two watcher rounds
             lines = run.log_lines()
             self.assertEqual(lines[1:], ["[tovik-signin] forget: record removed",
                                          "[tovik-signin] forget: this app clears its cookies now"])
-            self.assertIn(run.server.results().get("here", {"ok": True}), [{"ok": True}])
+            self.assertEqual(run.server.wait_result(key, 10), {"ok": True})
             run.assert_no_secret_in_output(self)
 
 
