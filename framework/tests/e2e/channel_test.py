@@ -131,6 +131,20 @@ class ChannelTest(unittest.TestCase):
         program = self.start_app("https://app.tovik.ir/exit.html")
         self.assertEqual(program.wait(kWait), 7)
 
+    def test_window_handles_follow_the_window_from_a_worker(self):
+        self.start_app("https://app.tovik.ir/lifecycle.html")
+        found = self.server.wait_result("lifecycle", kWait)
+        self.assertEqual(found, {"ok": {
+            "duplicate": "a window with the label `second` already exists",
+            "found_by_label": True,
+            "navigated": True,
+            "url": "https://app.tovik.ir/common.js",
+            "closed": True,
+            "found_after_close": False,
+            "url_after_close": "web view second is gone",
+            "show_after_close": "window second is gone",
+        }})
+
     def test_closing_the_last_window_exits_with_zero(self):
         program = self.start_app("https://app.tovik.ir/close.html")
         self.assertEqual(program.wait(kWait), 0)

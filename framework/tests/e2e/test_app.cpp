@@ -76,6 +76,42 @@ void run_window_op(Invocation call) {
   else call.reject(done.error());
 }
 
+template <class T>
+std::string error_text_of(const std::expected<T, std::string>& outcome) {
+  return outcome ? "no error" : outcome.error();
+}
+
+// From a worker: makes a window, navigates it, closes it, and reports what the handles say.
+void run_window_lifecycle(Invocation call) {
+  auto address = call.required_text("url");
+  if (!address) return call.reject(address.error());
+  auto url = base::parse_url(*address);
+  if (!url) return call.reject(url.error());
+  framework::App app = call.app();
+  framework::WindowSettings settings;
+  settings.label = "second";
+  settings.url = framework::AppPath{"/index.html"};
+  settings.title = "framework test second";
+  auto window = app.create_window(settings);
+  if (!window) return call.reject(window.error());
+  nlohmann::json found;
+  found["duplicate"] = error_text_of(app.create_window(settings));
+  found["found_by_label"] = app.get_window("second").has_value();
+  found["navigated"] = window->webview().navigate(*url).has_value();
+  std::string seen;
+  for (int i = 0; i < 100 && seen != *address; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    seen = window->webview().url().value_or("");
+  }
+  found["url"] = seen;
+  found["closed"] = window->close().has_value();
+  for (int i = 0; i < 100 && app.get_window("second"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  found["found_after_close"] = app.get_window("second").has_value();
+  found["url_after_close"] = error_text_of(window->webview().url());
+  found["show_after_close"] = error_text_of(window->show());
+  call.resolve(found);
+}
+
 bool dispatch(Invocation& call) {
   const std::string& name = call.command();
   if (name == "ping" || name == "local_only" || name == "iframe_ok") {
@@ -121,6 +157,8 @@ bool dispatch(Invocation& call) {
       if (cleared) call.resolve(nullptr);
       else call.reject(cleared.error());
     });
+  } else if (name == "window_lifecycle") {
+    call.app().runtime().spawn([call = std::move(call)]() mutable { run_window_lifecycle(std::move(call)); });
   } else if (name == "exit_with") {
     auto code = call.optional_u64("code");
     call.resolve(nullptr);

@@ -79,7 +79,7 @@ framework::AppContext make_test_context() {
   auto& table = context.access.table;
   table.has_app_manifest = true;
   const char* platform_keys[] = {"ping", "echo_text", "byte_length", "slow_task", "blocking_job", "failing_task", "throwing_inline",
-                                 "emit_event", "window_op", "exit_with", "clear_data", "unknown_command",
+                                 "emit_event", "window_op", "exit_with", "clear_data", "window_lifecycle", "unknown_command",
                                  "plugin:event|listen", "plugin:event|unlisten", "plugin:event|emit",
                                  "plugin:event|emit_to", "plugin:app|name", "plugin:app|version",
                                  "plugin:app|identifier", "plugin:app|toolkit_version", "plugin:app|bogus",
