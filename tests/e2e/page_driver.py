@@ -21,7 +21,8 @@ kStepTimeout = 20.0
 
 def start_platform(paths: tuple[str, ...] = ("/app/sanevo", "/app/further")) -> PlatformServer:
     """The stand-in platform serving the driven page at PATHS (any query)."""
-    server = PlatformServer(port=443, pages_dir=kDriverPage.parent)
+    # The whole pages folder is served: the driven page shares the page-call helpers.
+    server = PlatformServer(port=443, pages_dir=kDriverPage.parent.parent)
     for path in paths:
         server.script("GET", path, headers=kHtml, body=kDriverPage.read_text(encoding="utf-8"))
     return server.start()

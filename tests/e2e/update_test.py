@@ -34,7 +34,7 @@ class UpdateTest(unittest.TestCase):
         self.program = shell.launch(env={"TMPDIR": str(self.temp), "PATH": path})
         self.addCleanup(self.program.stop)
         self.page = PageDriver(self.server)
-        self.assertTrue(self.page.ready["listening"])
+        self.assertTrue(self.page.ready["api"])
 
     def begin(self, filename, total=None):
         args = {"filename": filename}
@@ -169,7 +169,7 @@ class UpdateTest(unittest.TestCase):
                                                                 "label": "tovik-battle-1", "title": "battle"}),
                          {"ok": None})
         battle = PageDriver(self.server, "battle")
-        self.assertTrue(battle.ready["listening"])
+        self.assertTrue(battle.ready["api"])
         self.begin("shared.deb", 4)
         self.assertEqual(self.chunk("QUI="), {"ok": 2})
         self.assertEqual([e["payload"] for e in self.heard(1)], [{"received": 2, "total": 4, "percent": 50}])
