@@ -51,9 +51,7 @@ class WatcherTest(unittest.TestCase):
             run.ready(page="/app/other")
             self.assert_acts_once(run, lambda: sign_out_from_another_process(run))
             self.assertGreater(read_stamp(run.folder), 0)
-            # Only the watcher's own line, never the secrets of the record it saw go.
             run.assert_no_secret_in_output(self)
-            self.assertNotIn("stored-refresh-token-1", run.program.output())
 
     def test_a_forget_in_this_program_counts_as_a_signout_elsewhere(self):
         with SigninRun([kOtherStart]) as run:

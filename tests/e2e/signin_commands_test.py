@@ -30,8 +30,10 @@ kAccess = "page-access-token-Zq81"
 kTicket = "ticket-0123456789abcdef"
 kUserId = "user_7fa3"
 kRefresh = "refresh-token-9Kd2Lx0pQ"
-kSecrets = (kAccess, kTicket, kUserId, kRefresh, "grant-access-token")
-kValidRecord = json.dumps({"v": 1, "user_id": "stored_user", "refresh_token": "stored-refresh-token-1",
+kStoredUserId = "stored_user"
+kStoredRefresh = "stored-refresh-token-1"
+kSecrets = (kAccess, kTicket, kUserId, kRefresh, "grant-access-token", kStoredUserId, kStoredRefresh)
+kValidRecord = json.dumps({"v": 1, "user_id": kStoredUserId, "refresh_token": kStoredRefresh,
                            "updated_at": 1}, separators=(",", ":"))
 
 
@@ -174,10 +176,6 @@ def script_session(server: PlatformServer, refresh: str = kRefresh, **grant) -> 
     body = {"user": {"id": kUserId}, "token": "grant-access-token", "refreshToken": refresh}
     body.update(grant)
     server.script("POST", "/api/sso/client-session", body={k: v for k, v in body.items() if v is not None})
-
-
-def wait_for_line(run: SigninRun, line: str, timeout: float) -> None:
-    testlib.wait_for(lambda: line in run.log_lines(), timeout, what=repr(line))
 
 
 # --- the suites ---
@@ -429,7 +427,7 @@ class ForgetTest(unittest.TestCase):
                     self.assertEqual(len(run.server.requests("/api/auth/logout")) - logouts, int(flag))
                     if flag:
                         [logout] = run.server.requests("/api/auth/logout")[logouts:]
-                        self.assertEqual(logout.body, b'{"everywhere":true,"refreshToken":"stored-refresh-token-1"}')
+                        self.assertEqual(logout.body, f'{{"everywhere":true,"refreshToken":"{kStoredRefresh}"}}'.encode())
                     # This process's watcher acts on the new stamp too; let its reload end first.
                     testlib.wait_for(lambda: len(run.page_loads("/app/sanevo")) > loads, 20, what="the reload")
                     run.ready()
