@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "framework/json.h"
 
 namespace framework {
 
@@ -24,7 +24,7 @@ struct PageListener {
 // Who listens to which event. Any thread.
 class EventListeners {
  public:
-  using NativeHandler = std::function<void(const nlohmann::json&)>;
+  using NativeHandler = std::function<void(const framework::Json&)>;
 
   void add(PageListener listener);
   void remove(std::string_view webview_label, std::string_view event, std::uint64_t handler);

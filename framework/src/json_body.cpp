@@ -13,10 +13,10 @@ T scalar_of(simdjson::dom::element element) {
   return value;
 }
 
-nlohmann::json convert(simdjson::dom::element element) {
+framework::Json convert(simdjson::dom::element element) {
   switch (element.type()) {
     case simdjson::dom::element_type::ARRAY: {
-      nlohmann::json array = nlohmann::json::array();
+      framework::Json array = framework::Json::array();
       simdjson::dom::array items;
       if (element.get(items) == simdjson::SUCCESS) {
         for (simdjson::dom::element item : items) array.push_back(convert(item));
@@ -24,7 +24,7 @@ nlohmann::json convert(simdjson::dom::element element) {
       return array;
     }
     case simdjson::dom::element_type::OBJECT: {
-      nlohmann::json object = nlohmann::json::object();
+      framework::Json object = framework::Json::object();
       simdjson::dom::object fields;
       if (element.get(fields) == simdjson::SUCCESS) {
         for (simdjson::dom::key_value_pair field : fields) object[std::string(field.key)] = convert(field.value);
@@ -47,14 +47,14 @@ nlohmann::json convert(simdjson::dom::element element) {
 
 }  // namespace
 
-std::optional<nlohmann::json> parse_json_body(std::string_view text) {
+std::optional<framework::Json> parse_json_body(std::string_view text) {
   // The parser keeps its buffers between calls of one thread.
   thread_local simdjson::dom::parser parser;
   const simdjson::padded_string padded(text);
   simdjson::dom::element element;
   if (parser.parse(padded).get(element) == simdjson::SUCCESS) return convert(element);
   // What the fast reader refuses (integers beyond 64 bits, among others) the JSON reader decides.
-  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+  framework::Json parsed = framework::Json::parse(text, nullptr, false);
   if (parsed.is_discarded()) return std::nullopt;
   return parsed;
 }

@@ -135,7 +135,7 @@ void tovik_update_chunk(framework::Invocation& call) {
 
   const std::int32_t percent = update_percent(progress->received, progress->total);
   app.emit("tovik://update-progress",
-           nlohmann::json::parse(update_progress_payload(progress->received, progress->total, percent)));
+           framework::Json::parse(update_progress_payload(progress->received, progress->total, percent)));
   call.resolve(progress->received);
 }
 

@@ -11,7 +11,7 @@
 #include <typeindex>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "framework/json.h"
 
 #include "framework/app_context.h"
 #include "framework/invocation.h"
@@ -43,10 +43,10 @@ class App {
   std::expected<Window, std::string> create_window(WindowSettings settings) const;  // any thread
   std::optional<Window> get_window(std::string_view label) const;                   // any thread
   // Events to every web view's listeners (and native listeners), or to one target label.
-  void emit(std::string_view event, const nlohmann::json& payload) const;           // any thread
-  void emit_to(std::string_view target, std::string_view event, const nlohmann::json& payload) const;
+  void emit(std::string_view event, const framework::Json& payload) const;           // any thread
+  void emit_to(std::string_view target, std::string_view event, const framework::Json& payload) const;
   // A native listener of `event` (any target); runs on the user-interface thread.
-  void listen(std::string event, std::function<void(const nlohmann::json& payload)> handler) const;
+  void listen(std::string event, std::function<void(const framework::Json& payload)> handler) const;
   // Ends the event loop; the process exits with `code`. Any thread.
   void exit(int code) const;
 

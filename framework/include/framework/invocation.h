@@ -9,14 +9,14 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "framework/json.h"
 
 #include "framework/window.h"
 
 namespace framework {
 
 class App;
-using Json = nlohmann::json;
+
 // A command's outcome: its JSON value, or the error text that rejects the page's promise.
 using CommandResult = std::expected<Json, std::string>;
 // The argument body: a JSON value, or the raw bytes the page sent.

@@ -31,7 +31,7 @@ struct WindowSettings {
   std::optional<LogicalSize> min_inner_size;
   bool maximized = false;
   bool visible = true;
-  // Runs at document start in the main frame only; empty for none.
+  // Runs at document start in every frame of the window's pages; empty for none.
   std::string initialization_script;
 };
 

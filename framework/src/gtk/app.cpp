@@ -51,19 +51,19 @@ std::optional<Window> App::get_window(std::string_view label) const {
   return std::nullopt;
 }
 
-void App::emit(std::string_view event, const nlohmann::json& payload) const {
+void App::emit(std::string_view event, const framework::Json& payload) const {
   post_to_ui_thread([impl = impl_, event = std::string(event), payload] {
     deliver_event(*impl, event, payload, std::nullopt);
   });
 }
 
-void App::emit_to(std::string_view target, std::string_view event, const nlohmann::json& payload) const {
+void App::emit_to(std::string_view target, std::string_view event, const framework::Json& payload) const {
   post_to_ui_thread([impl = impl_, target = std::string(target), event = std::string(event), payload] {
     deliver_event(*impl, event, payload, target);
   });
 }
 
-void App::listen(std::string event, std::function<void(const nlohmann::json&)> handler) const {
+void App::listen(std::string event, std::function<void(const framework::Json&)> handler) const {
   impl_->listeners.add_native(std::move(event), std::move(handler));
 }
 

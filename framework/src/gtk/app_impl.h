@@ -81,6 +81,6 @@ void register_message_route(App::Impl& app, WebKitUserContentManager* manager);
 void set_default_window_icon(const Icon& icon);
 std::expected<Window, std::string> create_window_on_ui_thread(App::Impl& app, WindowSettings settings);
 // Delivers an emission to the page-side listeners and native listeners it reaches.
-void deliver_event(App::Impl& app, std::string event, nlohmann::json payload, std::optional<std::string> target);
+void deliver_event(App::Impl& app, std::string event, framework::Json payload, std::optional<std::string> target);
 
 }  // namespace framework

@@ -28,7 +28,7 @@ WebKitUserContentManager* page_scripts_for(App::Impl& app, const std::string& in
   add_script(manager, app.message_relay, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, std::string(kRelayWorld).c_str());
   register_message_route(app, manager);
   if (!initialization_script.empty()) {
-    add_script(manager, initialization_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
+    add_script(manager, initialization_script, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, nullptr);
   }
   return manager;
 }

@@ -162,7 +162,7 @@ std::optional<Window> WebView::window() const {
   return Window(window);
 }
 
-void deliver_event(App::Impl& app, std::string event, nlohmann::json payload, std::optional<std::string> target) {
+void deliver_event(App::Impl& app, std::string event, framework::Json payload, std::optional<std::string> target) {
   const auto recipients = app.listeners.recipients(event, target);
   if (!recipients.empty()) {
     const Json message = {{"event", event}, {"payload", payload}};

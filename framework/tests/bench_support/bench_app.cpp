@@ -54,7 +54,7 @@ struct Shared {
   std::optional<framework::App> app;
   std::promise<void> ready;
   std::mutex mutex;
-  std::optional<std::promise<nlohmann::json>> report;
+  std::optional<std::promise<framework::Json>> report;
 };
 
 Shared& shared() {
@@ -65,14 +65,14 @@ Shared& shared() {
 }  // namespace
 
 PageResult BenchApp::measure(std::string_view kind, int calls, std::size_t size) {
-  std::future<nlohmann::json> done;
+  std::future<framework::Json> done;
   {
     std::lock_guard lock(shared().mutex);
     shared().report.emplace();
     done = shared().report->get_future();
   }
   app().emit("bench://run", {{"kind", kind}, {"calls", calls}, {"size", size}});
-  const nlohmann::json r = done.get();
+  const framework::Json r = done.get();
   return {r.value("median_ms", 0.0), r.value("mean_ms", 0.0), r.value("total_ms", 0.0)};
 }
 
@@ -89,7 +89,7 @@ framework::App& BenchApp::app() { return *shared().app; }
     } else if (call.command() == "bench_report") {
       call.resolve(nullptr);
       std::lock_guard lock(shared().mutex);
-      if (shared().report) shared().report->set_value(std::get<nlohmann::json>(call.body()));
+      if (shared().report) shared().report->set_value(std::get<framework::Json>(call.body()));
       shared().report.reset();
     } else {
       return commands(call);
@@ -123,19 +123,19 @@ framework::App& BenchApp::app() { return *shared().app; }
 
 namespace {
 
-std::expected<nlohmann::json, std::string> json_line_of(const std::string& program,
+std::expected<framework::Json, std::string> json_line_of(const std::string& program,
                                                         const std::vector<std::string>& args) {
   auto output = base::run_and_wait(program, args,
                                    {base::StreamMode::kNull, base::StreamMode::kCapture, base::StreamMode::kNull});
   if (!output) return std::unexpected(output.error());
-  nlohmann::json parsed = nlohmann::json::parse(output->stdout_bytes, nullptr, false);
+  framework::Json parsed = framework::Json::parse(output->stdout_bytes, nullptr, false);
   if (parsed.is_discarded()) return std::unexpected(program + " printed no result: " + output->stdout_bytes);
   return parsed;
 }
 
 }  // namespace
 
-std::expected<nlohmann::json, std::string> run_bare_webview(const std::vector<std::string>& args) {
+std::expected<framework::Json, std::string> run_bare_webview(const std::vector<std::string>& args) {
   return json_line_of(FRAMEWORK_BARE_WEBVIEW, args);
 }
 

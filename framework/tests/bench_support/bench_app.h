@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "framework/json.h"
 
 #include "framework/app.h"
 
@@ -34,6 +34,6 @@ class BenchApp {
                                 std::function<int(BenchApp&)> body);
 
 // Runs the bare-window baseline with `args` and reads the JSON line it prints.
-std::expected<nlohmann::json, std::string> run_bare_webview(const std::vector<std::string>& args);
+std::expected<framework::Json, std::string> run_bare_webview(const std::vector<std::string>& args);
 
 }  // namespace framework_bench

@@ -33,7 +33,7 @@ void hook_offline_page(framework::PlatformWebView& platform) {
   platform.set_builtin_error_page_enabled(false);
   platform.on_navigation_completed([&platform](const framework::NavigationCompleted& done) {
     if (done.is_success) return;
-    const nlohmann::json finding = {{"status", done.web_error_status}, {"uri", done.uri}};
+    const framework::Json finding = {{"status", done.web_error_status}, {"uri", done.uri}};
     platform.navigate_to_string("<!doctype html><html><body><h1>offline</h1><script>"
                                 "fetch('https://app.tovik.ir/__result/offline-" + std::to_string(done.web_error_status) +
                                 "', {method: 'POST', body: JSON.stringify(" + finding.dump() +
@@ -94,7 +94,7 @@ void run_window_lifecycle(Invocation call) {
   settings.title = "framework test second";
   auto window = app.create_window(settings);
   if (!window) return call.reject(window.error());
-  nlohmann::json found;
+  framework::Json found;
   found["duplicate"] = error_text_of(app.create_window(settings));
   found["found_by_label"] = app.get_window("second").has_value();
   found["navigated"] = window->webview().navigate(*url).has_value();
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
                  .invoke_handler(dispatch)
                  .setup([&](framework::App& app) -> std::expected<void, std::string> {
                    if (fail_setup) return std::unexpected(std::string("the test asked for it"));
-                   app.listen("test://broadcast", [](const nlohmann::json& payload) {
+                   app.listen("test://broadcast", [](const framework::Json& payload) {
                      std::printf("native listener got %s\n", payload.dump().c_str());
                      std::fflush(stdout);
                    });

@@ -34,7 +34,7 @@ TEST(EventListenersTest, RemovalsEndSubscriptions) {
 TEST(EventListenersTest, NativeListenersByEvent) {
   EventListeners listeners;
   int calls = 0;
-  listeners.add_native("ev", [&](const nlohmann::json&) { ++calls; });
+  listeners.add_native("ev", [&](const framework::Json&) { ++calls; });
   for (const auto& handler : listeners.native_recipients("ev")) handler(nullptr);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(listeners.native_recipients("other").empty());

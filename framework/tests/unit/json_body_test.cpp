@@ -20,7 +20,7 @@ TEST(JsonBodyTest, ReadsAsTheJsonReaderDoes) {
     SCOPED_TRACE(text);
     auto fast = parse_json_body(text);
     ASSERT_TRUE(fast.has_value());
-    const nlohmann::json expected = nlohmann::json::parse(text);
+    const framework::Json expected = framework::Json::parse(text);
     EXPECT_EQ(*fast, expected);
     EXPECT_EQ(fast->dump(), expected.dump());
   }
