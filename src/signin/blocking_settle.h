@@ -22,12 +22,12 @@ struct PendingCall {
 }  // namespace blocking_settle_detail
 
 // Moves `call` into a job on `runtime`'s blocking pool, so that no worker of the runtime
-// waits for it; the job's result settles the call. A job that ends without a result (it
-// failed, or the pool dropped it) answers "worker".
+// waits for it; `job(call)` settles it. A job that ends without settling it (it failed,
+// or the pool dropped it) answers "worker".
 template <class Call, class Job>
 void settle_on_blocking_pool(framework::Runtime& runtime, Call call, Job job) {
   auto pending = std::make_shared<blocking_settle_detail::PendingCall<Call>>(std::move(call));
-  (void)runtime.spawn_blocking<void>([pending, job = std::move(job)] { pending->call.settle(job()); });
+  (void)runtime.spawn_blocking<void>([pending, job = std::move(job)] { job(pending->call); });
 }
 
 // The same on the blocking pool of the call's own application.

@@ -35,20 +35,21 @@ void store_from_page(framework::Invocation& call, std::string_view key, Task tas
   if (!text) return call.reject(text.error());
   if (!is_own_page(call.webview())) return call.reject(kNotOwnPage);
   if (!shared_signin_enabled()) return call.resolve(false);
-  settle_on_blocking_pool(std::move(call), [folder = shared_signin::signin_dir(), text = std::move(*text), task] {
-    return as_answer(task(folder, text));
+  settle_on_blocking_pool(std::move(call), [folder = shared_signin::signin_dir(), text = std::move(*text),
+                                            task](framework::Invocation& owned) {
+    owned.settle(as_answer(task(folder, text)));
   });
 }
 
-// The sign-out of both forget commands, then `after` with its flag; with the switch
-// off nothing is signed out and `after` gets false.
-template <class After>
-void run_forget(framework::Invocation call, After after) {
-  if (!shared_signin_enabled()) return call.settle(after(false));
-  settle_on_blocking_pool(std::move(call), [folder = shared_signin::signin_dir(), after] {
+// The sign-out of both forget commands, then `answer(call, flag)`, which settles the
+// call; with the switch off nothing is signed out and the flag is false.
+template <class Answer>
+void run_forget(framework::Invocation call, Answer answer) {
+  if (!shared_signin_enabled()) return answer(call, false);
+  settle_on_blocking_pool(std::move(call), [folder = shared_signin::signin_dir(), answer](framework::Invocation& owned) {
     const auto outcome = forget_task(folder);
-    if (!outcome) return framework::CommandResult(std::unexpected(outcome.error()));
-    return after(*outcome);
+    if (!outcome) return owned.reject(outcome.error());
+    answer(owned, *outcome);
   });
 }
 
@@ -69,19 +70,21 @@ void tovik_signin_mint(framework::Invocation& call) { store_from_page(call, "acc
 void tovik_signin_share(framework::Invocation& call) { store_from_page(call, "ticket", adopt_task); }
 
 void tovik_signin_forget(framework::Invocation& call) {
-  run_forget(std::move(call), [](bool had_record) { return framework::CommandResult(had_record); });
+  run_forget(std::move(call), [](framework::Invocation& owned, bool had_record) { owned.resolve(had_record); });
 }
 
 void tovik_signin_forget_here(framework::Invocation& call) {
   if (!is_own_page(call.webview())) return call.reject(kNotOwnPage);
   const framework::WebView webview = call.webview();
-  run_forget(std::move(call), [webview](bool had_record) {
+  run_forget(std::move(call), [webview](framework::Invocation& owned, bool had_record) {
     // This command clears the web sign-in itself, so the watcher must not act on the
     // stamp that the sign-out has just advanced.
     last_seen_signed_out_at.exchange(shared_signin::read_signed_out_at(shared_signin::signin_dir()));
     log_signin_line("forget: this app clears its cookies now");
     (void)webview.clear_all_browsing_data();
+    // Answered before the page is taken away: a navigation cuts off the page's own
+    // request for this call, and the page would then send the call a second time.
+    owned.resolve(had_record);
     if (const auto panel = base::parse_url(panel_address)) (void)webview.navigate(*panel);
-    return framework::CommandResult(had_record);
   });
 }

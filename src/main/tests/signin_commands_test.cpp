@@ -84,17 +84,16 @@ struct RecordedCall {
 TEST(SettleOnBlockingPool, TheJobAnswersOrTheCallGetsWorker) {
   struct Case {
     const char* name;
-    std::function<framework::CommandResult()> job;
+    std::function<void(RecordedCall&)> job;
     bool run;
     framework::CommandResult expected;
   };
   const Case cases[] = {
-      {"value", [] { return framework::CommandResult(true); }, true, framework::Json(true)},
-      {"status word", [] { return framework::CommandResult(std::unexpected("busy")); }, true,
-       std::unexpected("busy")},
-      {"job throws", []() -> framework::CommandResult { throw std::runtime_error("boom"); }, true,
-       std::unexpected("worker")},
-      {"job dropped", [] { return framework::CommandResult(true); }, false, std::unexpected("worker")},
+      {"value", [](RecordedCall& call) { call.settle(true); }, true, framework::Json(true)},
+      {"status word", [](RecordedCall& call) { call.reject("busy"); }, true, std::unexpected("busy")},
+      {"job throws", [](RecordedCall&) { throw std::runtime_error("boom"); }, true, std::unexpected("worker")},
+      {"job ends unsettled", [](RecordedCall&) {}, true, std::unexpected("worker")},
+      {"job dropped", [](RecordedCall& call) { call.settle(true); }, false, std::unexpected("worker")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
