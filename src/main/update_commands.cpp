@@ -13,12 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "base/process.h"
 #include "base/system_error.h"
 #include "base/text.h"
 #include "framework/app.h"
+#include "framework/json.h"
 #include "main/installer_name.h"
 #include "main/update_chunk_decoder.h"
 #include "main/update_folder.h"

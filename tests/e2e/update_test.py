@@ -177,10 +177,7 @@ class UpdateTest(unittest.TestCase):
                                        what="the event in the further window")
         self.assertEqual([e["payload"] for e in heard_there], [{"received": 2, "total": 4, "percent": 50}])
 
-    @unittest.expectedFailure
     def test_progress_payload_keeps_its_member_order(self):
-        # Known framework gap: App::emit takes an nlohmann::json, whose objects sort their
-        # members, so the page hears "percent", "received", "total".
         self.start()
         self.begin("order.deb", 3)
         self.chunk("QQ")
