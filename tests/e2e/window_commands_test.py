@@ -52,10 +52,8 @@ class WindowCommandsTest(unittest.TestCase):
                 self.assertEqual(page.invoke("tovik_window_ctl", {"op": "size", **args}), {"ok": None})
                 self.assertEqual(page.wait_inner_size(expected), expected)
 
-    @unittest.expectedFailure
     def test_size_centres_the_window_at_its_new_size(self):
-        # Known framework gap: Window::center reads the window's size before the resize
-        # it follows has reached the window, so it centres the previous size.
+        # Regression: centring right after a resize used the window's previous size.
         page, window = self.open_further("centred", "centred window", label="tovik-battle-c", width=1200, height=900)
         for width, height in ((320, 240), (1000, 700)):
             with self.subTest(size=(width, height)):

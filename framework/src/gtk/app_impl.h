@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <utility>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,9 @@ struct Window::Impl {
   GtkWindow* window = nullptr;  // null once destroyed
   std::shared_ptr<WebView::Impl> webview;
   std::vector<std::function<void(WindowEvent)>> listeners;
+  // The inner size last asked for, until the window reports it: a resize reaches the
+  // window only later, and centring right after it must use the new size.
+  std::optional<std::pair<int, int>> pending_size;
 };
 
 struct App::Impl {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "gtk/app_impl.h"
@@ -70,6 +72,13 @@ gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer data) {
   return FALSE;
 }
 
+// The window has taken a size: a resize asked for earlier is no longer pending.
+gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+  auto& window = *static_cast<WindowSignals*>(data)->window;
+  if (window.pending_size == std::pair{event->width, event->height}) window.pending_size.reset();
+  return FALSE;
+}
+
 gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer data) {
   notify(*static_cast<WindowSignals*>(data)->window, WindowEvent::kUnfocused);
   return FALSE;
@@ -132,8 +141,8 @@ std::expected<Window, std::string> create_window_on_ui_thread(App::Impl& app, Wi
   window->window = GTK_WINDOW(gtk_window);
   gtk_window_set_title(window->window, settings.title.c_str());
   if (settings.inner_size) {
-    gtk_window_set_default_size(window->window, static_cast<int>(settings.inner_size->width),
-                                static_cast<int>(settings.inner_size->height));
+    gtk_window_set_default_size(window->window, static_cast<int>(std::lround(settings.inner_size->width)),
+                                static_cast<int>(std::lround(settings.inner_size->height)));
   }
   if (settings.min_inner_size) {
     gtk_widget_set_size_request(GTK_WIDGET(view), static_cast<int>(settings.min_inner_size->width),
@@ -146,6 +155,7 @@ std::expected<Window, std::string> create_window_on_ui_thread(App::Impl& app, Wi
   auto* signals = new WindowSignals{app.self, window};
   g_signal_connect(gtk_window, "focus-in-event", G_CALLBACK(on_focus_in), signals);
   g_signal_connect(gtk_window, "focus-out-event", G_CALLBACK(on_focus_out), signals);
+  g_signal_connect(gtk_window, "configure-event", G_CALLBACK(on_configure), signals);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_page_committed), signals);
   g_signal_connect_data(gtk_window, "destroy", G_CALLBACK(on_destroy), signals,
                         [](gpointer data, GClosure*) { delete static_cast<WindowSignals*>(data); },

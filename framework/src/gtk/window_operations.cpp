@@ -1,5 +1,8 @@
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <tuple>
+#include <utility>
 
 #include "gtk/app_impl.h"
 
@@ -66,12 +69,15 @@ Status Window::set_decorations(bool on) const {
 }
 Status Window::set_inner_size(LogicalSize size) const {
   if (!(size.width > 0 && size.height > 0)) return std::unexpected(std::string("inner size must be positive"));
-  return on_window(impl_, [size](GtkWindow* w) {
-    gtk_window_resize(w, static_cast<int>(size.width), static_cast<int>(size.height));
+  return on_window(impl_, [impl = impl_, size](GtkWindow* w) {
+    const int width = static_cast<int>(std::lround(size.width));
+    const int height = static_cast<int>(std::lround(size.height));
+    impl->pending_size = std::pair{width, height};
+    gtk_window_resize(w, width, height);
   });
 }
 Status Window::center() const {
-  return on_window(impl_, [](GtkWindow* w) {
+  return on_window(impl_, [impl = impl_](GtkWindow* w) {
     GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(w));
     GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(w));
     GdkMonitor* monitor = gdk_window != nullptr ? gdk_display_get_monitor_at_window(display, gdk_window)
@@ -82,6 +88,7 @@ Status Window::center() const {
     gdk_monitor_get_workarea(monitor, &area);
     int width = 0, height = 0;
     gtk_window_get_size(w, &width, &height);
+    if (impl->pending_size) std::tie(width, height) = *impl->pending_size;
     gtk_window_move(w, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
   });
 }
