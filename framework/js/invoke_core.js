@@ -29,9 +29,10 @@
     (ok ? resolve : reject)(value);
   }
 
-  // A call the host dropped (wrong key) is answered 204 and settles nothing. Only a request
-  // that could not be made at all goes the fallback route, so that no call runs twice.
-  function viaRequest(command, args, resolve, reject, fallback) {
+  // A call the host dropped (wrong key, or already run) is answered 204 and settles nothing.
+  // A failed request goes the fallback route with the same call id: the host runs a call
+  // whose request did arrive (the page navigated before the reply) only once.
+  function viaRequest(callId, command, args, resolve, reject, fallback) {
     const bytes = isBytes(args);
     fetch(channelBase + encodeURIComponent(command), {
       method: 'POST',
@@ -39,6 +40,7 @@
       headers: {
         'Content-Type': bytes ? 'application/octet-stream' : 'application/json',
         'Desktop-Invoke-Key': invokeKey,
+        'Desktop-Call-Id': callId,
       },
     }).then((response) => {
       if (response.status === 204) return;
@@ -55,10 +57,10 @@
   }
 
   // The fallback: a message through the top frame's relay, which only the top frame has.
-  function viaRelay(command, args, resolve, reject) {
+  function viaRelay(callId, command, args, resolve, reject) {
     const id = nextId++;
     relayed.set(id, { resolve, reject });
-    const call = { id, command, key: invokeKey };
+    const call = { id, callId, command, key: invokeKey };
     if (isBytes(args)) call.bytes = toBase64(asUint8(args));
     else call.json = JSON.stringify(args);
     document.dispatchEvent(new CustomEvent(relayCallEvent, { detail: JSON.stringify(call) }));
@@ -76,8 +78,9 @@
   function invoke(command, args, options) {
     void options;
     const body = args === undefined ? {} : args;
+    const callId = Array.from(crypto.getRandomValues(new Uint32Array(4)), (n) => n.toString(16)).join('-');
     return new Promise((resolve, reject) => {
-      viaRequest(command, body, resolve, reject, () => viaRelay(command, body, resolve, reject));
+      viaRequest(callId, command, body, resolve, reject, () => viaRelay(callId, command, body, resolve, reject));
     });
   }
 

@@ -8,6 +8,7 @@ namespace framework {
 inline constexpr std::string_view kChannelScheme = "desktop-channel";
 inline constexpr std::string_view kChannelBase = "desktop-channel://localhost/";
 inline constexpr std::string_view kInvokeKeyHeader = "Desktop-Invoke-Key";
+inline constexpr std::string_view kCallIdHeader = "Desktop-Call-Id";
 // The isolated world and message handler of the fallback route.
 inline constexpr std::string_view kRelayWorld = "desktop-shell-relay";
 inline constexpr std::string_view kMessageHandler = "desktopShellCall";

@@ -82,8 +82,7 @@ void tovik_signin_forget_here(framework::Invocation& call) {
     last_seen_signed_out_at.exchange(shared_signin::read_signed_out_at(shared_signin::signin_dir()));
     log_signin_line("forget: this app clears its cookies now");
     (void)webview.clear_all_browsing_data();
-    // Answered before the page is taken away: a navigation cuts off the page's own
-    // request for this call, and the page would then send the call a second time.
+    // Answered before the page is taken away, so that the page still receives it.
     owned.resolve(had_record);
     if (const auto panel = base::parse_url(panel_address)) (void)webview.navigate(*panel);
   });

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "event_listeners.h"
+#include "recent_call_ids.h"
 #include "framework/app.h"
 #include "gtk/platform_webview_impl.h"
 #include "pooled_runtime.h"
@@ -54,6 +55,7 @@ struct App::Impl {
   std::string message_relay;
   PooledRuntime runtime;       // any thread
   EventListeners listeners;    // any thread
+  RecentCallIds recent_call_ids;  // user-interface thread only
   std::atomic<int> exit_code{0};
   GMainLoop* loop = nullptr;
   WebKitWebContext* web_context = nullptr;

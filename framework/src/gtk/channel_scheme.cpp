@@ -129,7 +129,7 @@ void receive_call(WebKitURISchemeRequest* request, gpointer data) {
   auto pending = std::make_shared<PendingRequest>(request);
   handle_page_call(app, PageCall{
       *std::move(command), *std::move(body), header(headers, std::string(kInvokeKeyHeader).c_str()),
-      *std::move(caller), std::move(window),
+      header(headers, std::string(kCallIdHeader).c_str()), *std::move(caller), std::move(window),
       [pending, origin](CommandResult result) {
         run_on_ui_thread_without_waiting(
             [pending, origin, result = std::move(result)] { answer(pending->request, origin, result); });

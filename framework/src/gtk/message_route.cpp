@@ -58,6 +58,11 @@ std::optional<CallerOrigin> caller_of(WebKitWebView* view) {
   return CallerOrigin(*std::move(url));
 }
 
+std::string text_member(const Json& call, const char* name) {
+  auto member = call.find(name);
+  return member != call.end() && member->is_string() ? member->get<std::string>() : std::string();
+}
+
 gboolean receive_message(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
                          gpointer data) {
   auto& app = *static_cast<App::Impl*>(data);
@@ -82,11 +87,9 @@ gboolean receive_message(WebKitUserContentManager* manager, JSCValue* message, W
     send(*pending, outcome(std::unexpected(std::string("malformed call: not a page call"))));
     return TRUE;
   }
-  auto key = call.find("key");
   handle_page_call(app, PageCall{
-      command->get<std::string>(), *std::move(body),
-      key != call.end() && key->is_string() ? key->get<std::string>() : std::string(), *std::move(caller),
-      std::move(window),
+      command->get<std::string>(), *std::move(body), text_member(call, "key"), text_member(call, "callId"),
+      *std::move(caller), std::move(window),
       [pending](CommandResult result) {
         run_on_ui_thread_without_waiting([pending, result = std::move(result)] { send(*pending, outcome(result)); });
       },

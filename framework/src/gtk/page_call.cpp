@@ -40,6 +40,10 @@ void handle_page_call(App::Impl& app, PageCall call) {
     call.answer_nothing();
     return;
   }
+  if (!app.recent_call_ids.first_time(call.call_id)) {
+    call.answer_nothing();
+    return;
+  }
   if (std::holds_alternative<OpaqueCaller>(call.caller)) {
     call.reply(std::unexpected(not_allowed_text(call.key)));
     return;

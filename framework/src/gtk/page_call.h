@@ -20,6 +20,7 @@ struct PageCall {
   std::string key;  // the command key as the page sent it
   InvokeBody body;
   std::string invoke_key;
+  std::string call_id;  // the same on both routes, so a call sent twice runs once
   CallerOrigin caller;
   std::shared_ptr<Window::Impl> window;
   std::function<void(CommandResult)> reply;
