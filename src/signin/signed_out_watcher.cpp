@@ -9,7 +9,6 @@
 #include "main/fatal_stop.h"
 #include "shared_signin/signin_folder.h"
 #include "signin/last_seen_signed_out_at.h"
-#include "signin/shared_signin_switch.h"
 #include "signin/signin_log.h"
 
 namespace {
@@ -37,7 +36,6 @@ bool check_signed_out_elsewhere(const framework::Window& window, const std::stri
 }
 
 void install_signed_out_hooks(const framework::Window& main_window, const std::string& start_address) {
-  if (!shared_signin_enabled()) return;
   main_window.on_window_event([window = main_window, address = start_address](framework::WindowEvent event) {
     if (event == framework::WindowEvent::kFocused) (void)check_signed_out_elsewhere(window, address);
   });
