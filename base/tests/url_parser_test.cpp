@@ -111,7 +111,7 @@ TEST(UrlParser, WritesOutComponentsOfAbsoluteAddresses) {
       {"foo:///bar", "foo:///bar", "foo:", "", "", "", "", "/bar", "", ""},
       {"foo://Host.Example/A", "foo://Host.Example/A", "foo:", "", "", "Host.Example", "", "/A", "", ""},
       {"foo://ex%41mple\xC3\xA9/", "foo://ex%41mple%C3%A9/", "foo:", "", "", "ex%41mple%C3%A9", "", "/", "", ""},
-      {"non-spec:/a/b/../c", "non-spec:/a/c", "non-spec:", "", "", "", "", "/a/c", "", ""},
+      {"non-special:/a/b/../c", "non-special:/a/c", "non-special:", "", "", "", "", "/a/c", "", ""},
       {"https://example.com/\xC3\xA9?\xC3\xA9#\xC3\xA9", "https://example.com/%C3%A9?%C3%A9#%C3%A9", "https:", "",
        "", "example.com", "", "/%C3%A9", "?%C3%A9", "#%C3%A9"},
   };
