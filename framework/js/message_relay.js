@@ -7,7 +7,7 @@
     let call;
     try { call = JSON.parse(event.detail); } catch (error) { return; }
     handler.postMessage(call).then((reply) => {
-      if (reply.dropped) return;  // the host gives a call with a wrong key no answer
+      if (reply.dropped) return;  // the host answers nothing to a wrong key or a call already run
       reply.id = call.id;
       document.dispatchEvent(new CustomEvent('@RELAY_REPLY_EVENT@', { detail: JSON.stringify(reply) }));
     });
