@@ -1,6 +1,5 @@
 #include "invoke_arguments.h"
 
-
 namespace framework {
 namespace {
 
@@ -48,14 +47,19 @@ std::expected<std::uint64_t, std::string> to_u64(const Json& value) {
   return std::unexpected(invalid_type(value, "u64"));
 }
 
+std::string invalid_args_text(std::string_view command, std::string_view key, std::string_view reason) {
+  return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(reason);
+}
+
 }  // namespace
 
-std::string missing_key_reason(std::string_view command, std::string_view key) {
-  return "command " + std::string(command) + " missing required key " + std::string(key);
+std::string missing_key_text(std::string_view command, std::string_view key) {
+  return invalid_args_text(command, key,
+                           "command " + std::string(command) + " missing required key " + std::string(key));
 }
 
 std::string InvokeArguments::failure(std::string_view key, std::string_view reason) const {
-  return "invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + std::string(reason);
+  return invalid_args_text(command_, key, reason);
 }
 
 std::expected<const Json*, std::string> InvokeArguments::member(std::string_view key) const {
@@ -74,9 +78,7 @@ template <class T, class Convert>
 std::expected<T, std::string> InvokeArguments::required(std::string_view key, Convert convert) const {
   auto found = member(key);
   if (!found) return std::unexpected(found.error());
-  if (*found == nullptr) {
-    return std::unexpected(failure(key, missing_key_reason(command_, key)));
-  }
+  if (*found == nullptr) return std::unexpected(missing_key_text(command_, key));
   auto value = convert(**found);
   if (!value) return std::unexpected(failure(key, value.error()));
   return *std::move(value);

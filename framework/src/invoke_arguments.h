@@ -10,8 +10,9 @@
 
 namespace framework {
 
-// "command {command} missing required key {key}".
-std::string missing_key_reason(std::string_view command, std::string_view key);
+// The page's text for a required member the body lacks:
+// "invalid args `{key}` for command `{command}`: command {command} missing required key {key}".
+std::string missing_key_text(std::string_view command, std::string_view key);
 
 // Named members of a call's argument body. Every failure is the page's full text,
 // "invalid args `{key}` for command `{command}`: {reason}".

@@ -53,10 +53,7 @@ CommandTable app_commands() {
 std::expected<std::uint64_t, std::string> required_id(const Invocation& call, std::string_view key) {
   auto id = call.optional_u64(key);
   if (!id) return std::unexpected(id.error());
-  if (!*id) {
-    return std::unexpected("invalid args `" + std::string(key) + "` for command `" + call.command() +
-                           "`: " + missing_key_reason(call.command(), key));
-  }
+  if (!*id) return std::unexpected(missing_key_text(call.command(), key));
   return **id;
 }
 
