@@ -6,14 +6,15 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <map>
-#include <utility>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "event_listeners.h"
@@ -35,6 +36,11 @@ struct WebView::Impl {
   std::weak_ptr<Window::Impl> window;
   std::unique_ptr<PlatformWebViewImpl> platform;
 };
+
+// A logical size as whole pixels (width, height), each rounded to the nearest.
+inline std::pair<int, int> whole_pixels(LogicalSize size) {
+  return {static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height))};
+}
 
 struct Window::Impl {
   std::string label;

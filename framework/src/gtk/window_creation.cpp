@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "gtk/app_impl.h"
@@ -107,10 +105,9 @@ void on_destroy(GtkWidget*, gpointer data) {
   if (last) g_main_loop_quit(app->loop);
 }
 
-void on_page_committed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+void on_page_committed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_COMMITTED) return;
   // The listeners of the page that was left are gone with it.
-  (void)view;
   if (auto app = static_cast<WindowSignals*>(data)->app.lock()) {
     app->listeners.remove_webview(static_cast<WindowSignals*>(data)->window->label);
   }
@@ -141,12 +138,12 @@ std::expected<Window, std::string> create_window_on_ui_thread(App::Impl& app, Wi
   window->window = GTK_WINDOW(gtk_window);
   gtk_window_set_title(window->window, settings.title.c_str());
   if (settings.inner_size) {
-    gtk_window_set_default_size(window->window, static_cast<int>(std::lround(settings.inner_size->width)),
-                                static_cast<int>(std::lround(settings.inner_size->height)));
+    const auto [width, height] = whole_pixels(*settings.inner_size);
+    gtk_window_set_default_size(window->window, width, height);
   }
   if (settings.min_inner_size) {
-    gtk_widget_set_size_request(GTK_WIDGET(view), static_cast<int>(settings.min_inner_size->width),
-                                static_cast<int>(settings.min_inner_size->height));
+    const auto [width, height] = whole_pixels(*settings.min_inner_size);
+    gtk_widget_set_size_request(GTK_WIDGET(view), width, height);
   }
   if (settings.maximized) gtk_window_maximize(window->window);
   gtk_window_set_focus_on_map(window->window, settings.focused);

@@ -1,4 +1,3 @@
-#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <tuple>
@@ -70,10 +69,8 @@ Status Window::set_decorations(bool on) const {
 Status Window::set_inner_size(LogicalSize size) const {
   if (!(size.width > 0 && size.height > 0)) return std::unexpected(std::string("inner size must be positive"));
   return on_window(impl_, [impl = impl_, size](GtkWindow* w) {
-    const int width = static_cast<int>(std::lround(size.width));
-    const int height = static_cast<int>(std::lround(size.height));
-    impl->pending_size = std::pair{width, height};
-    gtk_window_resize(w, width, height);
+    impl->pending_size = whole_pixels(size);
+    gtk_window_resize(w, impl->pending_size->first, impl->pending_size->second);
   });
 }
 Status Window::center() const {
