@@ -1,6 +1,5 @@
 #include "call_route.h"
 
-
 namespace framework {
 
 std::optional<FrameworkCommand> split_framework_key(std::string_view key) {

@@ -9,9 +9,9 @@ namespace framework {
 class PooledRuntime final : public Runtime {
  public:
   PooledRuntime();
-  void spawn_raw(std::function<void()> task) override;
 
  protected:
+  void spawn_raw(std::function<void()> task) override;
   void spawn_blocking_raw(std::function<void()> job) override;
 
  private:

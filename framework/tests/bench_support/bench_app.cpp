@@ -139,5 +139,4 @@ std::expected<framework::Json, std::string> run_bare_webview(const std::vector<s
   return json_line_of(FRAMEWORK_BARE_WEBVIEW, args);
 }
 
-
 }  // namespace framework_bench
