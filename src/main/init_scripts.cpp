@@ -1,10 +1,8 @@
 #include "main/init_scripts.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "base/text.h"
 #include "build_settings.h"
+#include "main/fatal_stop.h"
 
 namespace page {
 std::string_view page_script_source();
@@ -24,10 +22,7 @@ const std::string& page_script() {
   static const std::string script = [] {
     std::string text(page::page_script_source());
     const auto at = text.find(kDomainPlaceholder);
-    if (at == std::string::npos) {
-      std::fputs("the embedded page script has no platform domain placeholder\n", stderr);
-      std::abort();
-    }
+    if (at == std::string::npos) fatal_stop("the embedded page script has no platform domain placeholder");
     text.replace(at, kDomainPlaceholder.size(), base::quoted_string_form(build_settings::kPlatformDomain));
     return text;
   }();

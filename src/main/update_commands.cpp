@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <system_error>
@@ -18,6 +16,7 @@
 #include "base/text.h"
 #include "framework/app.h"
 #include "framework/json.h"
+#include "main/fatal_stop.h"
 #include "main/installer_name.h"
 #include "main/update_chunk_decoder.h"
 #include "main/update_folder.h"
@@ -83,10 +82,7 @@ std::expected<T, std::string> flatten(std::expected<std::expected<T, std::string
 
 UpdateSlot& slot_of(const framework::Invocation& call) {
   UpdateSlot* slot = call.app().state<UpdateSlot>();
-  if (slot == nullptr) {
-    std::fputs("the update slot is not registered\n", stderr);
-    std::abort();
-  }
+  if (slot == nullptr) fatal_stop("the update slot is not registered");
   return *slot;
 }
 
