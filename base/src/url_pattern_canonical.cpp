@@ -5,6 +5,7 @@
 #include "base/percent_encode.h"
 #include "base/url.h"
 #include "base/url_pattern_component.h"
+#include "host_code_points.h"
 #include "url_ascii.h"
 #include "url_scheme.h"
 
@@ -15,8 +16,6 @@ constexpr std::string_view kSpecialSchemes[] = {"ftp", "file", "http", "https", 
 
 // Characters that would end or split the host inside the address we parse it in.
 constexpr std::string_view kHostBreakers = "/?#@\\";
-// Forbidden domain code points of the URL Standard, ASCII ones.
-constexpr std::string_view kForbiddenDomainAscii = " #%/:<>?@[\\]^|";
 
 std::unexpected<std::string> invalid(std::string_view what, std::string_view piece) {
   return std::unexpected("invalid " + std::string(what) + " in URL pattern: " + std::string(piece));
@@ -84,9 +83,7 @@ std::expected<std::string, std::string> canonicalize_hostname(std::string_view p
   if (!whole && is_ascii(piece)) {
     // A piece beside a wildcard is part of a name; only its letters' case is canonical.
     for (const char c : piece) {
-      if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F || kForbiddenDomainAscii.find(c) != std::string_view::npos) {
-        return invalid("host name", piece);
-      }
+      if (is_forbidden_domain_code_point(c)) return invalid("host name", piece);
     }
     return ascii_lower(piece);
   }

@@ -131,6 +131,10 @@ TEST(UrlPattern, RefusesSyntaxItDoesNotSupport) {
       "https://app.tovik.ir:8a",
       "https://a@b@tovik.ir",       // "@" inside the host
       "https://*.tov ik.ir",
+      "https://*.a%b.ir",           // forbidden domain characters beside a wildcard
+      "https://*.a^b.ir",
+      "https://*.a|b.ir",
+      "https://*.a\x7f" "b.ir",
   };
   for (const char* source : sources) {
     SCOPED_TRACE(source);
