@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <limits>
 
+#include "net/os_error_text.h"
 #include "shared_signin/device_lock.h"
 #include "shared_signin/signin_folder.h"
 
@@ -116,6 +118,12 @@ TEST(DeviceLockAge, StaleOnlyWhenStrictlyOlderThanTwentySeconds) {
     SCOPED_TRACE((now - c.last_write).count());
     EXPECT_EQ(lock_is_stale(c.last_write, now), c.stale);
   }
+}
+
+TEST(OsErrorText, SystemMessageThenNumber) {
+  EXPECT_EQ(os_error_text(ENOENT), "No such file or directory (os error 2)");
+  EXPECT_EQ(os_error_text(EACCES), "Permission denied (os error 13)");
+  EXPECT_EQ(os_error_text(-1), "Unknown error -1 (os error -1)");
 }
 
 }  // namespace
