@@ -51,16 +51,15 @@ std::expected<UrlPattern, std::string> UrlPattern::compile(std::string_view sour
   };
 
   if (auto error = compile_into(kProtocol, UrlPatternPart::kProtocol, canonicalize_protocol)) return std::unexpected(*error);
-  const auto special = protocol_pattern_matches_special_scheme(part(parts, UrlPatternPart::kProtocol));
-  if (!special) return std::unexpected(special.error());
+  const bool special = matches_a_special_scheme(components[kProtocol]);
   std::optional<std::string_view> literal_protocol;
   if (!components[kProtocol].has_wildcard()) literal_protocol = components[kProtocol].pattern_text();
 
   const auto userinfo = [](std::string_view piece, bool) { return canonicalize_userinfo(piece); };
-  const auto hostname = [&](std::string_view piece, bool whole) { return canonicalize_hostname(piece, whole, *special); };
+  const auto hostname = [&](std::string_view piece, bool whole) { return canonicalize_hostname(piece, whole, special); };
   const auto port = [&](std::string_view piece, bool whole) { return canonicalize_port(piece, whole, literal_protocol); };
-  const auto pathname = [&](std::string_view piece, bool) { return canonicalize_pathname(piece, *special); };
-  const auto search = [&](std::string_view piece, bool) { return canonicalize_search(piece, *special); };
+  const auto pathname = [&](std::string_view piece, bool) { return canonicalize_pathname(piece, special); };
+  const auto search = [&](std::string_view piece, bool) { return canonicalize_search(piece, special); };
   const auto hash = [](std::string_view piece, bool) { return canonicalize_hash(piece); };
   for (const auto& [index, which, canonicalize] :
        {std::tuple<Index, UrlPatternPart, UrlPatternComponent::Canonicalizer>{kUsername, UrlPatternPart::kUsername, userinfo},

@@ -4,15 +4,12 @@
 
 #include "base/percent_encode.h"
 #include "base/url.h"
-#include "base/url_pattern_component.h"
 #include "host_code_points.h"
 #include "url_ascii.h"
 #include "url_scheme.h"
 
 namespace base {
 namespace {
-
-constexpr std::string_view kSpecialSchemes[] = {"ftp", "file", "http", "https", "ws", "wss"};
 
 // Characters that would end or split the host inside the address we parse it in.
 constexpr std::string_view kHostBreakers = "/?#@\\";
@@ -126,13 +123,17 @@ std::expected<std::string, std::string> canonicalize_hash(std::string_view piece
   return percent_encode(piece, PercentEncodeSet::kFragment);
 }
 
+bool matches_a_special_scheme(const UrlPatternComponent& protocol) {
+  for (const SpecialScheme& scheme : kSpecialSchemes) {
+    if (protocol.matches(scheme.name)) return true;
+  }
+  return false;
+}
+
 std::expected<bool, std::string> protocol_pattern_matches_special_scheme(std::string_view protocol_text) {
   const auto protocol = UrlPatternComponent::compile(protocol_text, canonicalize_protocol);
   if (!protocol) return std::unexpected(protocol.error());
-  for (const std::string_view scheme : kSpecialSchemes) {
-    if (protocol->matches(scheme)) return true;
-  }
-  return false;
+  return matches_a_special_scheme(*protocol);
 }
 
 }  // namespace base

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/url_pattern_component.h"
+
 // Canonical forms of the literal pieces of a URL pattern's components, so that
 // they compare equal to what the URL parser writes for the same text. `whole`
 // says the piece is the entire component.
@@ -20,8 +22,9 @@ std::expected<std::string, std::string> canonicalize_pathname(std::string_view p
 std::expected<std::string, std::string> canonicalize_search(std::string_view piece, bool special);
 std::expected<std::string, std::string> canonicalize_hash(std::string_view piece);
 
-// Whether a protocol component (as written in the pattern) matches one of the
-// special schemes.
+// Whether a protocol component matches one of the special schemes: compiled,
+// or as written in the pattern.
+bool matches_a_special_scheme(const UrlPatternComponent& protocol);
 std::expected<bool, std::string> protocol_pattern_matches_special_scheme(std::string_view protocol_text);
 
 }  // namespace base

@@ -1,23 +1,7 @@
 #include "url_scheme.h"
 
-#include <array>
-
 namespace base {
 namespace {
-
-struct SpecialScheme {
-  std::string_view name;
-  std::optional<std::uint16_t> default_port;
-};
-
-constexpr std::array<SpecialScheme, 6> kSpecialSchemes = {{
-    {"https", 443},
-    {"http", 80},
-    {"file", std::nullopt},
-    {"wss", 443},
-    {"ws", 80},
-    {"ftp", 21},
-}};
 
 const SpecialScheme* find_special(std::string_view scheme) {
   for (const SpecialScheme& special : kSpecialSchemes) {
