@@ -35,12 +35,12 @@ std::expected<UrlPatternComponent, std::string> UrlPatternComponent::compile(std
       case UrlPatternTokenKind::kAsterisk:
         // A second "*" would modify the first.
         if (before == UrlPatternTokenKind::kAsterisk) {
-          return std::unexpected("unsupported URL pattern syntax (modifier): " + std::string(text));
+          return unsupported_url_pattern_syntax("modifier", text);
         }
         raw_segments.emplace_back();
         break;
       case UrlPatternTokenKind::kModifier:
-        return std::unexpected("unsupported URL pattern syntax (modifier): " + std::string(text));
+        return unsupported_url_pattern_syntax("modifier", text);
       case UrlPatternTokenKind::kEnd:
         break;
     }

@@ -17,11 +17,11 @@ std::size_t code_point_length(std::string_view text, std::size_t at, UChar32& c)
 
 bool starts_a_name(UChar32 c) { return c == '$' || c == '_' || (c >= 0 && u_hasBinaryProperty(c, UCHAR_ID_START)); }
 
-std::unexpected<std::string> refused(std::string_view what, std::string_view text) {
+}  // namespace
+
+std::unexpected<std::string> unsupported_url_pattern_syntax(std::string_view what, std::string_view text) {
   return std::unexpected("unsupported URL pattern syntax (" + std::string(what) + "): " + std::string(text));
 }
-
-}  // namespace
 
 std::expected<std::vector<UrlPatternToken>, std::string> tokenize_url_pattern(std::string_view text) {
   std::vector<UrlPatternToken> tokens;
@@ -47,13 +47,13 @@ std::expected<std::vector<UrlPatternToken>, std::string> tokenize_url_pattern(st
       }
       case '{':
       case '}':
-        return refused("group", text);
+        return unsupported_url_pattern_syntax("group", text);
       case '(':
-        return refused("regular expression", text);
+        return unsupported_url_pattern_syntax("regular expression", text);
       case ':': {
         UChar32 next = -1;
         if (at + 1 < text.size()) code_point_length(text, at + 1, next);
-        if (starts_a_name(next)) return refused("named group", text);
+        if (starts_a_name(next)) return unsupported_url_pattern_syntax("named group", text);
         tokens.push_back({UrlPatternTokenKind::kChar, at, text.substr(at, 1)});
         break;
       }

@@ -22,4 +22,7 @@ struct UrlPatternToken {
 // system never uses: named groups, regular-expression groups and "{ }" groups.
 std::expected<std::vector<UrlPatternToken>, std::string> tokenize_url_pattern(std::string_view text);
 
+// The refusal of pattern syntax that this system does not support; `what` names it.
+std::unexpected<std::string> unsupported_url_pattern_syntax(std::string_view what, std::string_view text);
+
 }  // namespace base
