@@ -1,11 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <string>
 
-#include "build_settings.h"
 #include "context/access_rules.h"
 #include "context/generated_context.h"
+#include "main/panel_address.h"
 
 namespace {
 
@@ -20,8 +19,7 @@ BENCHMARK(BM_BuildWholeContext)->Unit(benchmark::kMicrosecond);
 // One access decision for the panel page in window `main`; goal: at most 1 µs.
 void BM_LookupGrantsRemoteMain(benchmark::State& state) {
   const framework::AccessTable table = context::build_access_table();
-  auto page = base::parse_url(std::string("https://") + build_settings::kPlatformHost +
-                              "/app/sanevo?standalone=1&sv=1.0.0.2");
+  auto page = base::parse_url(panel_address);
   if (!page) std::abort();
   const framework::Caller caller = *page;
   for (auto _ : state) {

@@ -25,11 +25,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "main/panel_address.h"
+
 extern char** environ;
 
 namespace {
 
-constexpr const char* kPanelAddress = "https://app.tovik.ir/app/sanevo?standalone=1&sv=1.0.0.2";
 constexpr const char* kLoadedPath = "/__result/loaded";
 
 const char* env_or_null(const char* name) {
@@ -179,7 +180,7 @@ void BM_LaunchToLoad(benchmark::State& state, Target target) {
                                                 {"WEBKIT_DISABLE_DMABUF_RENDERER", "1"},
                                                 {"WEBKIT_DISABLE_COMPOSITING_MODE", "1"}});
   std::vector<std::string> argv{program};
-  if (target == Target::kBareWindow) argv.push_back(kPanelAddress);
+  if (target == Target::kBareWindow) argv.emplace_back(panel_address);
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
