@@ -169,8 +169,10 @@ int drain_pipes(CapturePipes& pipes, ProcessOutput& output) {
       const ssize_t count = ::read(watched[i].fd, buffer, sizeof buffer);
       if (count > 0) {
         sinks[i]->append(buffer, static_cast<std::size_t>(count));
-      } else if (count == 0 || errno != EINTR) {
+      } else if (count == 0) {
         watched[i].fd = kNoDescriptor;
+      } else if (errno != EINTR) {
+        return errno;
       }
     }
   }
