@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/text.h"
+#include "url_ascii.h"
 #include "url_utf8.h"
 
 namespace base {
@@ -33,10 +34,6 @@ void append_code_point_escape(std::string& out, UChar32 c) {
   out.append(escape, static_cast<std::size_t>(length));
 }
 
-bool is_ascii_digit_at(std::string_view text, std::int32_t index) {
-  return static_cast<std::size_t>(index) < text.size() && text[index] >= '0' && text[index] <= '9';
-}
-
 }  // namespace
 
 std::string decode_utf8_lossy(std::string_view bytes) {
@@ -58,13 +55,13 @@ std::string quoted_string_form(std::string_view utf8) {
     U8_NEXT(bytes, index, length, c);
     if (c < 0) {
       // Text that is not UTF-8 cannot be written as it is; it reads as U+FFFD.
-      out.append("\xEF\xBF\xBD");
+      out.append(kReplacementCharacter);
       continue;
     }
     switch (c) {
       case 0:
         // "\0" before a digit would read as a legacy octal escape.
-        if (is_ascii_digit_at(utf8, index)) {
+        if (index < length && is_ascii_digit(utf8[index])) {
           append_code_point_escape(out, c);
         } else {
           out.append("\\0");

@@ -7,8 +7,6 @@
 namespace base {
 namespace {
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
 struct Sequence {
   std::size_t length;  // of the whole sequence, or of the maximal subpart when ill-formed
   bool valid;

@@ -5,6 +5,9 @@
 
 namespace base {
 
+// U+FFFD in UTF-8.
+inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
 bool is_valid_utf8(std::string_view bytes);
 // Appends bytes to out with each ill-formed sequence (each maximal subpart, as the
 // Encoding Standard's UTF-8 decoder finds them) replaced by U+FFFD.
