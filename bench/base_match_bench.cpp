@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <expected>
+#include <string>
+#include <utility>
 
 #include "base/glob.h"
 #include "base/url.h"
