@@ -150,9 +150,9 @@
       }
     };
 
-    // Scheme, host and port; two opaque origins are not the same origin.
+    // Scheme, host and port; an opaque origin ("null") is the same as no other.
     var sameOrigin = function (a, b) {
-      return a.protocol === b.protocol && a.host === b.host;
+      return a.origin !== "null" && a.origin === b.origin;
     };
 
     var isLauncherEntry = function (path) {

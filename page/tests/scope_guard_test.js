@@ -78,6 +78,8 @@ test("scopeTarget", async (t) => {
 
   await t.test("compares opaque origins as different", () => {
     assert.equal(scopeTarget("foo:/app/sanevo", "bar:/", ""), "");
+    assert.equal(scopeTarget("foo:/app/sanevo", "foo:/", ""), "");
+    assert.equal(scopeTarget("foo://h/app/sanevo", "foo://h/", ""), "");
   });
 });
 
