@@ -47,7 +47,7 @@ struct Window::Impl {
   GtkWindow* window = nullptr;  // null once destroyed
   std::shared_ptr<WebView::Impl> webview;
   std::vector<std::function<void(WindowEvent)>> listeners;
-  // The inner size last asked for, until the window reports it: a resize reaches the
+  // The inner size a resize will give, until the window reports it: a resize reaches the
   // window only later, and centring right after it must use the new size.
   std::optional<std::pair<int, int>> pending_size;
 };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <tuple>
@@ -39,6 +40,18 @@ auto on_webview(const std::shared_ptr<WebView::Impl>& impl, Operation operation)
   });
 }
 
+// The inner size a resize to `asked` gives: no smaller than the window's minimum. None when
+// the window has that size already, as no configure event then comes to end the wait.
+std::optional<std::pair<int, int>> size_to_come(GtkWindow* window, std::pair<int, int> asked) {
+  GtkRequisition minimum;
+  gtk_widget_get_preferred_size(GTK_WIDGET(window), &minimum, nullptr);
+  const std::pair coming{std::max(asked.first, minimum.width), std::max(asked.second, minimum.height)};
+  std::pair<int, int> current;
+  gtk_window_get_size(window, &current.first, &current.second);
+  if (coming == current) return std::nullopt;
+  return coming;
+}
+
 }  // namespace
 
 Window::Window(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -69,8 +82,9 @@ Status Window::set_decorations(bool on) const {
 Status Window::set_inner_size(LogicalSize size) const {
   if (!(size.width > 0 && size.height > 0)) return std::unexpected(std::string("inner size must be positive"));
   return on_window(impl_, [impl = impl_, size](GtkWindow* w) {
-    impl->pending_size = whole_pixels(size);
-    gtk_window_resize(w, impl->pending_size->first, impl->pending_size->second);
+    const auto [width, height] = whole_pixels(size);
+    gtk_window_resize(w, width, height);
+    impl->pending_size = size_to_come(w, {width, height});
   });
 }
 Status Window::center() const {

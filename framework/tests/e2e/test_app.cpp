@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
                      settings.url = address_of(args[i]);
                      settings.title = std::string("framework test ") + labels[i];
                      settings.inner_size = framework::LogicalSize{800, 600};
+                     settings.min_inner_size = framework::LogicalSize{400, 300};
                      settings.initialization_script = "window.__testInitialized = (window.__testInitialized || 0) + 1;";
                      auto window = app.create_window(settings);
                      if (!window) return std::unexpected(window.error());

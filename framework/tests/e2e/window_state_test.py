@@ -46,6 +46,12 @@ class WindowStateTest(unittest.TestCase):
              lambda: geometry(wid)["width"] == 640 and geometry(wid)["height"] == 480),
             ({"op": "center"},
              lambda: abs(geometry(wid)["x"] + 320 - screen_width // 2) <= 40),
+            # Below the window's minimum (400 x 300): the window keeps its minimum, and
+            # centring right after goes by the size it gets, not the one asked for.
+            ({"op": "size", "width": 200, "height": 150},
+             lambda: geometry(wid)["width"] == 400 and geometry(wid)["height"] == 300),
+            ({"op": "center"},
+             lambda: abs(geometry(wid)["x"] + 200 - screen_width // 2) <= 40),
             ({"op": "maximize"}, lambda: "_NET_WM_STATE_MAXIMIZED_HORZ" in prop(wid, "_NET_WM_STATE")),
             ({"op": "unmaximize"}, lambda: "MAXIMIZED" not in prop(wid, "_NET_WM_STATE")),
             ({"op": "fullscreen"}, lambda: "_NET_WM_STATE_FULLSCREEN" in prop(wid, "_NET_WM_STATE")
