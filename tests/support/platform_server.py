@@ -221,6 +221,11 @@ class PlatformServer:
             else:
                 self._scripts.pop((method.upper(), path), None)
 
+    def scripts_in_force(self, method: str, path: str) -> int:
+        """How many scripts of METHOD PATH still apply (one with `times` leaves once used up)."""
+        with self._lock:
+            return len(self._scripts.get((method.upper(), path), ()))
+
     def requests(self, path: str | None = None) -> list[Request]:
         """The requests received so far, oldest first (only those of PATH if given)."""
         with self._lock:
@@ -492,6 +497,8 @@ def _control_loop(server: PlatformServer, commands, replies) -> None:
             elif op == "clear_scripts":
                 server.clear_scripts(**command)
                 value = None
+            elif op == "scripts_in_force":
+                value = server.scripts_in_force(**command)
             elif op == "requests":
                 value = [_request_to_json(r) for r in server.requests(**command)]
             elif op == "wait_request":
@@ -576,6 +583,9 @@ class PlatformServerProcess:
 
     def clear_scripts(self, method: str | None = None, path: str | None = None) -> None:
         self._call("clear_scripts", method=method, path=path)
+
+    def scripts_in_force(self, method: str, path: str) -> int:
+        return self._call("scripts_in_force", method=method, path=path)
 
     def requests(self, path: str | None = None) -> list[Request]:
         return [_request_from_json(r) for r in self._call("requests", path=path)]

@@ -111,8 +111,13 @@ class PlatformServerTest(unittest.TestCase):
     def test_times_falls_back_to_the_earlier_script_then_to_the_default(self):
         self.server.script("POST", "/api/auth/logout", status=200, times=2)
         self.server.script("POST", "/api/auth/logout", status=503, times=1)
-        statuses = [fetch(self.server.url("/api/auth/logout"), "POST", b"")[0] for _ in range(4)]
+        in_force = []
+        statuses = []
+        for _ in range(4):
+            in_force.append(self.server.scripts_in_force("post", "/api/auth/logout"))
+            statuses.append(fetch(self.server.url("/api/auth/logout"), "POST", b"")[0])
         self.assertEqual(statuses, [503, 200, 200, 404])
+        self.assertEqual(in_force, [2, 1, 1, 0])
 
     def test_delay_holds_back_the_reply(self):
         self.server.script("POST", "/api/sso/client-session", body={}, delay=0.4)
@@ -208,7 +213,9 @@ class PlatformServerProcessTest(unittest.TestCase):
             server.script("POST", "/api/sso/ticket", body={"ticket": "t"}, times=1)
             server.script("POST", "/api/raw", body=b"\xff")
             self.assertEqual(fetch(server.url("/"))[2], b"hello")
+            self.assertEqual(server.scripts_in_force("POST", "/api/sso/ticket"), 1)
             self.assertEqual(fetch(server.url("/api/sso/ticket"), "POST", b'{"a":1}')[2], b'{"ticket": "t"}')
+            self.assertEqual(server.scripts_in_force("POST", "/api/sso/ticket"), 0)
             self.assertEqual(fetch(server.url("/api/sso/ticket"), "POST", b"{}")[0], 404)
             self.assertEqual(fetch(server.url("/api/raw"), "POST", b"")[2], b"\xff")
             fetch(server.url("/__result/k"), "POST", b"[1]")
