@@ -24,12 +24,13 @@ TEST(QuotedStringForm, EscapesExactlyTheListedCharacters) {
       {"\x01", "\"\\u{1}\""},                     // Cc
       {"\xC2\xA0", "\"\\u{a0}\""},                // no-break space, Zs
       {"\xE3\x80\x80", "\"\\u{3000}\""},          // ideographic space, Zs
-      {"\xE2\x80\x8C", "\"\\u{200c}\""},          // zero-width non-joiner, Cf
+      {"\xE2\x80\x8C", "\"\\u{200c}\""},          // zero-width non-joiner: Cf and Grapheme_Extend
       {"\xE2\x80\xA8\xE2\x80\xA9", "\"\\u{2028}\\u{2029}\""},  // Zl, Zp
       {"\xEE\x80\x80", "\"\\u{e000}\""},          // private use, Co
       {"\xF4\x8F\xBF\xBF", "\"\\u{10ffff}\""},    // noncharacter, Cn
       {"\xCC\x81", "\"\\u{301}\""},               // combining acute accent, Grapheme_Extend
-      {"\xE2\x80\x8D", "\"\\u{200d}\""},          // zero-width joiner: Grapheme_Extend and Cf
+      {"\xEF\xBE\x9E", "\"\\u{ff9e}\""},          // halfwidth voiced sound mark: a letter (Lm), yet Grapheme_Extend
+      {"\xE2\x80\x8D", "\"\\u{200d}\""},          // zero-width joiner, Cf
       {"<script>", "\"<script>\""},
       {"https://app.tovik.ir/app/sanevo?standalone=1&sv=1.0.0.2",
        "\"https://app.tovik.ir/app/sanevo?standalone=1&sv=1.0.0.2\""},
