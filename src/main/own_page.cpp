@@ -8,7 +8,6 @@ bool is_own_page_address(std::string_view webview_label, std::string_view curren
   const auto panel = base::parse_url(panel_address);
   if (!panel) return false;
   const auto current = base::parse_url(current_address);
-  // An "https" address always has a host, so the host rule needs no case for absent ones.
   return current && is_on_panel_host(*current, *panel) && webview_label == "main";
 }
 
