@@ -1,11 +1,10 @@
 """The five sign-in page commands in the real program, against a private Secret Service,
-a scratch sign-in folder and the stand-in platform's single-sign-on replies. A driver
-page in each window makes the calls the test hands out (pages/signin_commands)."""
+a scratch sign-in folder and the stand-in platform's single-sign-on replies. The driven
+page in each window makes the calls the test hands out (pages/driven_page.html)."""
 
 from __future__ import annotations
 
 import contextlib
-import itertools
 import json
 import os
 import pathlib
@@ -13,11 +12,12 @@ import subprocess
 import time
 import unittest
 
+import page_driver
 import shell_launch as shell
 import testlib
+from page_driver import PageSteps
 from platform_server import PlatformServer
 
-kPages = shell.kHere / "pages" / "signin_commands"
 kService = ["service", "ir.tovik.desktop.signin", "username", "shared"]
 kSignedOutElsewhere = ("[tovik-signin] signed out elsewhere: clearing this app's cookies "
                        "and showing the sign-in wall")
@@ -85,19 +85,16 @@ def lock_held_elsewhere(folder: pathlib.Path):
 # --- the program with its platform and driver pages ---
 
 class SigninRun:
-    """The stand-in platform, serving the driver page on every page path with a platform
-    cookie, and the program with its own sign-in folder."""
+    """The stand-in platform, serving the driven page on every page path with a platform
+    cookie, and the program with its own sign-in folder. The page on a path is named by
+    the path's last segment."""
 
     kDriverPaths = ("/app/sanevo", "/app/other", "/app/private")
 
     def __init__(self, args=(), switch: str | None = None, folder: pathlib.Path | None = None):
         self.folder = folder or new_signin_folder()
-        self.server = PlatformServer(port=443, pages_dir=kPages)
-        driver = (kPages / "driver.html").read_text(encoding="utf-8")
-        for path in self.kDriverPaths:
-            self.server.script("GET", path, body=driver, headers={
-                "Content-Type": "text/html; charset=utf-8",
-                "Set-Cookie": f"{kCookie}; Secure; Path=/"})
+        self.server = PlatformServer(port=443, pages_dir=page_driver.kDrivenPage.parent)
+        page_driver.serve_driven_page(self.server, self.kDriverPaths, {"Set-Cookie": f"{kCookie}; Secure; Path=/"})
         env = {"TOVIK_SIGNIN_DIR": str(self.folder)}
         if switch is not None:
             env["TOVIK_SHARED_SIGNIN"] = switch
@@ -108,7 +105,6 @@ class SigninRun:
         except BaseException:
             self.server.stop()
             raise
-        self._keys = itertools.count(1)
 
     def close(self) -> None:
         try:
@@ -122,28 +118,32 @@ class SigninRun:
     def __exit__(self, *exc) -> None:
         self.close()
 
+    def steps(self, page: str) -> PageSteps:
+        return PageSteps(self.server, page.rpartition("/")[2])
+
     def call(self, command: str, args: dict | None = None, page: str = "/app/sanevo",
              timeout: float = shell.kResultTimeout) -> dict:
-        """Has the driver on PAGE make one call; its answer as {"ok": value} or {"err": text}."""
-        return self.server.wait_result(self.send(command, args, page), timeout)
+        """Has the page on PAGE make one call; its answer as {"ok": value} or {"err": text}."""
+        return self.steps(page).invoke(command, args or {}, timeout)
 
     def send(self, command: str, args: dict | None = None, page: str = "/app/sanevo") -> str:
-        """Hands the driver on PAGE one call without waiting; the key its answer comes under."""
-        key = f"call-{next(self._keys)}"
-        self.server.script("GET", "/api/test/step" + page,
-                           body={"key": key, "command": command, "args": args or {}}, times=1)
-        return key
+        """Hands the page on PAGE one call without waiting; the key its answer comes under."""
+        return self.steps(page).send_invoke(command, args or {})
+
+    def answer(self, key: str, timeout: float = shell.kResultTimeout) -> dict:
+        """The answer to a call handed out with `send`."""
+        return page_driver.step_value(self.server, key, timeout)
 
     def go(self, address: str, page: str = "/app/sanevo") -> None:
-        """Sends the driver on PAGE to ADDRESS."""
-        self.server.script("GET", "/api/test/step" + page, body={"go": address}, times=1)
+        """Sends the page on PAGE to ADDRESS."""
+        self.steps(page).go(address)
 
     def ready(self, page: str = "/app/sanevo") -> None:
-        """Waits until the driver on PAGE answers (the page API is there and the cookie set)."""
+        """Waits until the page on PAGE answers (the page API is there and the cookie set)."""
         self.call("tovik_signin_state", page=page)
 
     def open_private_window(self, address: str, opener: str = "/app/sanevo") -> None:
-        """A further window labelled private-probe whose driver ends up on ADDRESS."""
+        """A further window labelled private-probe whose page ends up on ADDRESS."""
         answer = self.call("tovik_open_window", {"url": f"https://{shell.kHost}/app/private",
                                                  "label": "private-probe"}, page=opener)
         assert answer == {"ok": None}, answer
@@ -151,6 +151,7 @@ class SigninRun:
             self.ready(page="/app/private")
             self.go(address, page="/app/private")
         self.ready(page="/app/private")
+        assert self.steps("/app/private").value("return location.href;") == address
 
     def page_loads(self, path: str) -> list:
         return self.server.requests(path)
@@ -387,7 +388,7 @@ class SwitchedOffTest(unittest.TestCase):
             self.assertEqual(run.log_lines(), ["[tovik-signin] start: off",
                                                "[tovik-signin] forget: this app clears its cookies now"])
             self.assertFalse(run.folder.exists())
-            self.assertEqual(run.server.wait_result(key, 10), {"ok": False})
+            self.assertEqual(run.answer(key, 10), {"ok": False})
 
 
 def assert_clears_and_shows(test: unittest.TestCase, run: SigninRun, path: str, query: str,
@@ -471,7 +472,7 @@ class ForgetTest(unittest.TestCase):
             lines = run.log_lines()
             self.assertEqual(lines[1:], ["[tovik-signin] forget: record removed",
                                          "[tovik-signin] forget: this app clears its cookies now"])
-            self.assertEqual(run.server.wait_result(key, 10), {"ok": True})
+            self.assertEqual(run.answer(key, 10), {"ok": True})
             run.assert_no_secret_in_output(self)
 
 

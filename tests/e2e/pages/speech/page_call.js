@@ -1,4 +1,4 @@
-// What the speech probe pages share: wait for the page API, call a command, post a finding.
+// What the probe pages and the driven page share: wait for the page API, call a command, post a finding.
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 async function pageApi() {
@@ -14,6 +14,7 @@ async function call(command, args) {
   }
 }
 
+// keepalive: a finding posted just before the page is navigated away still arrives.
 function post(key, value) {
-  return fetch("/__result/" + key, { method: "POST", body: JSON.stringify(value) });
+  return fetch("/__result/" + key, { method: "POST", keepalive: true, body: JSON.stringify(value) });
 }
