@@ -77,6 +77,9 @@ class ChannelTest(unittest.TestCase):
             ("echo_missing", {"err": "invalid args `text` for command `echo_text`: "
                                      "command echo_text missing required key text"}),
             ("bytes", {"ok": found["bytes_expected"]}),
+            ("once", {"ok": "once"}),
+            ("again", {"answered": False}),
+            ("new_call_id", {"answered": True, "reply": {"ok": True, "text": '"once"', "id": 4244}}),
             ("wrong_key", {"answered": False}),
         ]
         for key, expected in cases:
