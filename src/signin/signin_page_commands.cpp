@@ -4,8 +4,6 @@
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "base/url.h"
 #include "framework/app.h"
 #include "main/own_page.h"
