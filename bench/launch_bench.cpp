@@ -86,7 +86,13 @@ class Platform {
     ready_ = pid_ && read_reply().value("ok", false);
   }
   ~Platform() {
-    if (commands_ != nullptr) call({{"op", "stop"}});
+    // Only a server that answered can be asked to stop: writing to one that is gone would
+    // end the benchmark by SIGPIPE before it reports why.
+    if (ready_) {
+      call({{"op", "stop"}});
+    } else if (pid_) {
+      kill(*pid_, SIGKILL);
+    }
     if (commands_ != nullptr) fclose(commands_);
     if (replies_ != nullptr) fclose(replies_);
     if (pid_) waitpid(*pid_, nullptr, 0);
