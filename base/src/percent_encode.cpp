@@ -50,8 +50,6 @@ constexpr bool in_set(unsigned char byte, PercentEncodeSet set) { return kSetTab
 
 }  // namespace
 
-bool is_in_percent_encode_set(unsigned char byte, PercentEncodeSet set) { return in_set(byte, set); }
-
 void append_percent_encoded(std::string& out, std::string_view bytes, PercentEncodeSet set) {
   // Runs of bytes outside the set are copied whole.
   std::size_t run_begin = 0;

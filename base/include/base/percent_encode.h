@@ -17,8 +17,6 @@ enum class PercentEncodeSet {
   kComponent,
 };
 
-bool is_in_percent_encode_set(unsigned char byte, PercentEncodeSet set);
-
 // Appends the bytes to out, each byte of the set written as "%XX" (upper-case hex).
 // The bytes are taken as UTF-8, so every byte above 0x7E is encoded.
 void append_percent_encoded(std::string& out, std::string_view bytes, PercentEncodeSet set);
