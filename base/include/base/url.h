@@ -9,7 +9,7 @@
 namespace base {
 
 // A URL as the WHATWG URL Standard's basic parser produces it. Components are
-// stored serialized, so every accessor is as cheap as a string view.
+// stored serialized in one string, so the component accessors are views into it.
 class Url {
  public:
   // The whole address as the parser writes it out.
