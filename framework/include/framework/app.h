@@ -34,7 +34,8 @@ class App {
   const AppContext& context() const;  // any thread
   Runtime& runtime() const;           // any thread
 
-  // Managed state, registered once per type; get() is nullptr when none is registered.
+  // Managed state, registered once per type (manage() is false for a second value);
+  // state() is nullptr when none is registered.
   template <class T>
   bool manage(T value) const { return manage_any(typeid(T), std::make_shared<T>(std::move(value))); }
   template <class T>
