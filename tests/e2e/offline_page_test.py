@@ -3,7 +3,6 @@ load, retries the start address every 10 s and at once on its button, and shows 
 for a load that a newer one replaced. The screenshots are saved beside the test output."""
 
 import ctypes
-import re
 import subprocess
 import time
 import unittest
@@ -44,11 +43,8 @@ def wait_for_background(colour: tuple[int, int, int], name: str, timeout: float 
 
 
 def window_centre(window: str) -> tuple[int, int]:
-    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=10).stdout
-    value = {key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
-             for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
-    return (value["Absolute upper-left X"] + value["Width"] // 2,
-            value["Absolute upper-left Y"] + value["Height"] // 2)
+    geometry = shell.window_geometry(window)
+    return geometry["x"] + geometry["width"] // 2, geometry["y"] + geometry["height"] // 2
 
 
 def press_keys(*keysyms: str):

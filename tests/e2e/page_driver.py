@@ -7,9 +7,6 @@ from __future__ import annotations
 
 import itertools
 import json
-import os
-import pathlib
-import subprocess
 
 import shell_launch as shell
 import testlib
@@ -126,44 +123,3 @@ class PageDriver(PageSteps):
         except TimeoutError:
             pass
         return seen[0]
-
-
-def window_geometry(window: str) -> dict[str, int]:
-    """The window's absolute position and size as the X server has it."""
-    out = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=10).stdout
-    fields = {"Absolute upper-left X": "x", "Absolute upper-left Y": "y", "Width": "width", "Height": "height"}
-    geometry = {}
-    for line in out.splitlines():
-        name, _, value = line.strip().partition(":")
-        if name in fields:
-            geometry[fields[name]] = int(value)
-    return geometry
-
-
-def frame_extents(window: str) -> list[int]:
-    """_NET_FRAME_EXTENTS (left, right, top, bottom) that the window manager set."""
-    out = subprocess.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], capture_output=True, text=True,
-                         timeout=10).stdout
-    _, _, values = out.partition("=")
-    return [int(v) for v in values.split(",")] if values.strip() else []
-
-
-def raw_title(window: str) -> str | None:
-    """_NET_WM_NAME as set, also when it is empty; None when the window has none."""
-    out = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], capture_output=True, timeout=10,
-                         env={**os.environ, "LC_ALL": "C.UTF-8"}).stdout.decode("utf-8", "replace")
-    name, _, value = out.strip().partition(" = ")
-    if not name.startswith("_NET_WM_NAME("):
-        return None
-    return json.loads(value) if value else ""
-
-
-def active_window() -> str | None:
-    out = subprocess.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], capture_output=True, text=True,
-                         timeout=10).stdout
-    found = out.rpartition(" ")[2].strip()
-    return hex(int(found, 16)) if found.startswith("0x") else None
-
-
-def screenshot_of(name: str) -> pathlib.Path:
-    return shell.screenshot(name)

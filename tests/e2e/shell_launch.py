@@ -5,6 +5,7 @@ from __future__ import annotations
 
 import argparse
 import contextlib
+import json
 import os
 import pathlib
 import re
@@ -130,9 +131,42 @@ def window_states(window: str) -> list[str]:
     return re.findall(r"_NET_WM_STATE_[A-Z_]+", _xprop("-id", window, "_NET_WM_STATE"))
 
 
+def raw_title(window: str) -> str | None:
+    """_NET_WM_NAME as set, also when it is empty; None when the window has none."""
+    name, _, value = _xprop("-id", window, "_NET_WM_NAME").strip().partition(" = ")
+    if not name.startswith("_NET_WM_NAME("):
+        return None
+    return json.loads(value) if value else ""
+
+
+def frame_extents(window: str) -> list[int]:
+    """_NET_FRAME_EXTENTS (left, right, top, bottom) that the window manager set."""
+    _, _, values = _xprop("-id", window, "_NET_FRAME_EXTENTS").partition("=")
+    return [int(v) for v in values.split(",")] if values.strip() else []
+
+
+def active_window() -> str | None:
+    found = _xprop("-root", "_NET_ACTIVE_WINDOW").rpartition(" ")[2].strip()
+    return hex(int(found, 16)) if found.startswith("0x") else None
+
+
+def _xwininfo(window: str) -> str:
+    return subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=10).stdout
+
+
 def window_is_viewable(window: str) -> bool:
-    completed = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=10)
-    return "Map State: IsViewable" in completed.stdout
+    return "Map State: IsViewable" in _xwininfo(window)
+
+
+def window_geometry(window: str) -> dict[str, int]:
+    """The window's absolute position and size as the X server has it."""
+    fields = {"Absolute upper-left X": "x", "Absolute upper-left Y": "y", "Width": "width", "Height": "height"}
+    geometry = {}
+    for line in _xwininfo(window).splitlines():
+        name, _, value = line.strip().partition(":")
+        if name in fields:
+            geometry[fields[name]] = int(value)
+    return geometry
 
 
 def wait_for_window(title: str, timeout: float = 20.0) -> str:

@@ -10,7 +10,6 @@ import unittest
 
 import shell_launch as shell
 import testlib
-from page_driver import active_window
 from signin_commands_test import (SigninRun, assert_clears_and_shows, kOtherStart, kSignedOutElsewhere,
                                   kValidRecord, new_signin_folder, read_stamp, vault_clear, vault_write,
                                   write_stamp)
@@ -111,15 +110,15 @@ class WatcherTest(unittest.TestCase):
     def test_gaining_focus_without_a_new_stamp_writes_nothing(self):
         with SigninRun([kOtherStart]) as run:
             run.ready(page="/app/other")
-            main = testlib.wait_for(active_window, 10, what="an active window")
+            main = testlib.wait_for(shell.active_window, 10, what="an active window")
             output = run.program.output()
             answer = run.call("tovik_open_window", {"url": f"https://{shell.kHost}/app/private",
                                                     "label": "private-focus"}, page="/app/other")
             self.assertEqual(answer, {"ok": None})
             run.ready(page="/app/private")
-            testlib.wait_for(lambda: active_window() not in (None, main), 10, what="the further window active")
+            testlib.wait_for(lambda: shell.active_window() not in (None, main), 10, what="the further window active")
             run.send("tovik_window_ctl", {"op": "close"}, page="/app/private")
-            testlib.wait_for(lambda: active_window() == main, 10, what="the main window active again")
+            testlib.wait_for(lambda: shell.active_window() == main, 10, what="the main window active again")
             time.sleep(1.0)
             self.assertEqual(run.program.output(), output)
             run.ready(page="/app/other")

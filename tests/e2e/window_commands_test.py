@@ -60,8 +60,8 @@ class WindowCommandsTest(unittest.TestCase):
                 self.assertEqual(page.invoke("tovik_window_ctl", {"op": "size", "width": width, "height": height}),
                                  {"ok": None})
                 page.wait_inner_size((width, height))
-                testlib.wait_for(lambda: page_driver.window_geometry(window)["width"] == width, 5)
-                geometry = page_driver.window_geometry(window)
+                testlib.wait_for(lambda: shell.window_geometry(window)["width"] == width, 5)
+                geometry = shell.window_geometry(window)
                 self.assertAlmostEqual(geometry["x"] + width / 2, 1280 / 2, delta=12, msg=geometry)
                 self.assertAlmostEqual(geometry["y"] + height / 2, 1024 / 2, delta=30, msg=geometry)
 
@@ -92,24 +92,24 @@ class WindowCommandsTest(unittest.TestCase):
         for op in ("Size", "", "minimize", "close "):
             with self.subTest(op=op):
                 self.assertEqual(page.invoke("tovik_window_ctl", {"op": op, "width": 500}), kUnknownOp)
-        self.assertEqual(page_driver.window_geometry(window)["width"], 800)
+        self.assertEqual(shell.window_geometry(window)["width"], 800)
         self.assertTrue(page.invoke("tovik_window_ctl", {})["err"].startswith(
             "invalid args `op` for command `tovik_window_ctl`: "))
         self.assertTrue(page.invoke("tovik_window_ctl", {"op": "size", "width": "wide"})["err"].startswith(
             "invalid args `width` for command `tovik_window_ctl`: "))
 
-        framed_extents = page_driver.frame_extents(window)
+        framed_extents = shell.frame_extents(window)
         self.assertTrue(any(framed_extents), framed_extents)
         self.assertEqual(page.invoke("tovik_window_ctl", {"op": "frameless"}), {"ok": None})
-        testlib.wait_for(lambda: not any(page_driver.frame_extents(window)), 10, what="no frame")
+        testlib.wait_for(lambda: not any(shell.frame_extents(window)), 10, what="no frame")
         self.assertEqual(page.invoke("tovik_window_ctl", {"op": "framed"}), {"ok": None})
-        testlib.wait_for(lambda: any(page_driver.frame_extents(window)), 10, what="a frame again")
+        testlib.wait_for(lambda: any(shell.frame_extents(window)), 10, what="a frame again")
 
-        testlib.wait_for(lambda: page_driver.active_window() == window, 10, what="the new window focused")
+        testlib.wait_for(lambda: shell.active_window() == window, 10, what="the new window focused")
         self.assertEqual(self.main.invoke("tovik_window_ctl", {"op": "front"}), {"ok": None})
-        testlib.wait_for(lambda: page_driver.active_window() == self.main_window, 10, what="main in front")
+        testlib.wait_for(lambda: shell.active_window() == self.main_window, 10, what="main in front")
         self.assertEqual(page.invoke("tovik_window_ctl", {"op": "front"}), {"ok": None})
-        testlib.wait_for(lambda: page_driver.active_window() == window, 10, what="the further window in front")
+        testlib.wait_for(lambda: shell.active_window() == window, 10, what="the further window in front")
 
         page.send('await call("tovik_window_ctl", {op: "close"}); return null;')
         testlib.wait_for(lambda: window not in shell.client_windows(), 10, what="the window closed")
@@ -138,11 +138,11 @@ class WindowCommandsTest(unittest.TestCase):
                 page, window = self.open_further(f"label{number}", title, label=first)
                 self.assertEqual(page.ready["title"], "driven page")
                 self.assertEqual(self.main.invoke("tovik_window_ctl", {"op": "front"}), {"ok": None})
-                testlib.wait_for(lambda: page_driver.active_window() == self.main_window, 10, what="main in front")
+                testlib.wait_for(lambda: shell.active_window() == self.main_window, 10, what="main in front")
                 before = shell.client_windows()
                 self.assertEqual(self.open_window({"url": further_address(f"again{number}"), "label": again,
                                                    "title": "never shown", "width": 500}), {"ok": None})
-                testlib.wait_for(lambda: page_driver.active_window() == window, 10, what="the window found again")
+                testlib.wait_for(lambda: shell.active_window() == window, 10, what="the window found again")
                 self.assert_no_new_window(before)
                 self.assertEqual(page.value("return location.search;"), f"?who=label{number}")
         # Punctuation only, empty and missing labels all name the same window.
@@ -155,11 +155,11 @@ class WindowCommandsTest(unittest.TestCase):
 
     def test_open_window_with_the_main_label_only_fronts_the_main_window(self):
         page, window = self.open_further("other", "other window", label="tovik-battle-2")
-        testlib.wait_for(lambda: page_driver.active_window() == window, 10, what="the further window focused")
+        testlib.wait_for(lambda: shell.active_window() == window, 10, what="the further window focused")
         before = shell.client_windows()
         self.assertEqual(self.open_window({"url": further_address("never"), "label": "main", "title": "x",
                                            "width": 500, "height": 400}), {"ok": None})
-        testlib.wait_for(lambda: page_driver.active_window() == self.main_window, 10, what="main in front")
+        testlib.wait_for(lambda: shell.active_window() == self.main_window, 10, what="main in front")
         self.assert_no_new_window(before)
         self.assertEqual(shell.window_title(self.main_window), kMainTitle)
         self.assertEqual(self.main.value("return location.href;"), shell.kPanelAddress)
@@ -203,7 +203,7 @@ class WindowCommandsTest(unittest.TestCase):
                 args.setdefault("label", f"size{number}")
                 page, window = self.open_further(f"size{number}", f"size {number}", **args)
                 if expected[0] is kScreenWide:
-                    left, right, _, _ = page_driver.frame_extents(window)
+                    left, right, _, _ = shell.frame_extents(window)
                     expected = (kScreenWidth - left - right, expected[1])
                 self.assertEqual(page.wait_inner_size(expected), expected)
                 self.assertEqual(page.ready["panel"], shell.kPanelAddress)
@@ -211,7 +211,7 @@ class WindowCommandsTest(unittest.TestCase):
         self.assertEqual(self.open_window({"url": further_address("untitled")}), {"ok": None})
         untitled = PageDriver(self.server, "untitled")
         shell.wait_for_window(kDefaultFurtherTitle)
-        page_driver.screenshot_of("window_commands_further_window.png")
+        shell.screenshot("window_commands_further_window.png")
         self.assertEqual(untitled.ready["panel"], shell.kPanelAddress)
         # Under tovik-game no access rule applies: its page can call no command at all.
         self.assertEqual(untitled.invoke("tovik_app_ready", {}),
@@ -224,7 +224,7 @@ class WindowCommandsTest(unittest.TestCase):
                          {"ok": None})
         PageDriver(self.server, "empty")
         [empty] = testlib.wait_for(lambda: list(set(shell.client_windows()) - before), 10, what="the new window")
-        self.assertEqual(page_driver.raw_title(empty), "")
+        self.assertEqual(shell.raw_title(empty), "")
 
     def test_open_app_window_starts_a_new_instance_on_the_written_out_address(self):
         for url, answer in (("https://other.example/app/further", "foreign host refused"),
