@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # run and test
   xvfb xauth gnome-keyring libsecret-tools openbox imagemagick openssl x11-utils
-  python3 nodejs iproute2 util-linux dbus
+  python3 nodejs iproute2 util-linux dbus libxtst6
   curl ca-certificates
 )
 
