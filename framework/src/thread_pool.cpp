@@ -1,7 +1,9 @@
 #include "thread_pool.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <system_error>
 
 namespace framework {
 
@@ -23,9 +25,19 @@ void ThreadPool::post(std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
-    if (idle_ < jobs_.size() && threads_.size() < max_threads_) threads_.emplace_back([this] { work(); });
+    if (idle_ < jobs_.size() && threads_.size() < max_threads_) start_thread();
   }
   wake_.notify_one();
+}
+
+void ThreadPool::start_thread() {
+  try {
+    threads_.emplace_back([this] { work(); });
+  } catch (const std::system_error& error) {
+    // Fatal like any thread that cannot be started; no exception leaves the pool.
+    std::fprintf(stderr, "%s: cannot start a thread: %s\n", name_.c_str(), error.what());
+    std::abort();
+  }
 }
 
 void ThreadPool::work() {

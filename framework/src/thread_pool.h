@@ -12,7 +12,8 @@
 namespace framework {
 
 // A pool that starts threads on demand up to `max_threads` and keeps them for later jobs.
-// Destruction drops the jobs that have not started and joins the threads.
+// Destruction drops the jobs that have not started and joins the threads. A thread that
+// cannot be started is fatal.
 class ThreadPool {
  public:
   ThreadPool(std::string name, std::size_t max_threads);
@@ -23,6 +24,7 @@ class ThreadPool {
   void post(std::function<void()> job);
 
  private:
+  void start_thread();  // under mutex_
   void work();
 
   std::string name_;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -70,6 +73,30 @@ TEST(RuntimeTest, ATaskThatThrowsLeavesThePoolWorking) {
   std::promise<void> ran;
   runtime.spawn([&ran] { ran.set_value(); });
   EXPECT_EQ(ran.get_future().wait_for(5s), std::future_status::ready);
+}
+
+// Keeps the process's address space to about what it holds now, so that no thread stack fits.
+void leave_no_room_for_a_thread_stack() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  const rlim_t bytes = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (1u << 20);
+  const rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+TEST(ThreadPoolDeathTest, AThreadThatCannotStartIsFatal) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        ThreadPool pool("test pool", 1);
+        leave_no_room_for_a_thread_stack();
+        pool.post([] {});
+      },
+      "test pool: cannot start a thread");
 }
 
 TEST(InvokeKeyTest, IsNewHexOf128Bits) {
