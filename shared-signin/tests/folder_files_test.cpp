@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,6 +224,20 @@ TEST_F(SignedOutStampFiles, PlantedPipeOrFolderReadsZeroAtOnce) {
   std::filesystem::remove(stamp_path);
   std::filesystem::create_directory(stamp_path);
   EXPECT_EQ(read_signed_out_at(folder), 0);
+}
+
+TEST_F(SignedOutStampFiles, PlantedPipeDoesNotHoldUpTheWriter) {
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::mkfifo(stamp_path.c_str(), 0600), 0);
+  auto advancing = std::async(std::launch::async, [&] { advance_signed_out_at(folder); });
+  const bool finished = advancing.wait_for(1s) == std::future_status::ready;
+  if (!finished) {
+    // A reader on the pipe frees a writer stuck there, so that the test still ends.
+    int reader = ::open(stamp_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    advancing.wait();
+    ::close(reader);
+  }
+  EXPECT_TRUE(finished);
 }
 
 TEST_F(SignedOutStampFiles, FolderNamedWithTrailingSlashIsPrivateToo) {

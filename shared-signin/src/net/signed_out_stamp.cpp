@@ -15,9 +15,16 @@ namespace {
 
 constexpr char kStampFile[] = "signed-out-at";
 
-// Opens without following a symbolic link that someone planted in place of the file.
+// Opens the stamp file when it is a regular file, else -1. A symbolic link planted in
+// its place is not followed, and a pipe is not waited on: the reader may be the
+// user-interface thread, and the writer holds the device lock.
 int open_stamp(const std::filesystem::path& folder, int flags) {
-  return ::open((folder / kStampFile).c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = ::open((folder / kStampFile).c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) return fd;
+  ::close(fd);
+  return -1;
 }
 
 bool read_whole(int fd, std::string& text) {
@@ -62,13 +69,10 @@ std::int64_t parse_signed_out_at(std::string_view text) {
 }
 
 std::int64_t read_signed_out_at(const std::filesystem::path& folder) {
-  // Non-blocking and regular files only: a pipe planted in its place must not hold up
-  // the reader, which may be the user-interface thread.
-  int fd = open_stamp(folder, O_RDONLY | O_NONBLOCK);
+  int fd = open_stamp(folder, O_RDONLY);
   if (fd < 0) return 0;
-  struct stat status {};
   std::string text;
-  bool complete = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && read_whole(fd, text);
+  bool complete = read_whole(fd, text);
   ::close(fd);
   if (!complete || !is_valid_utf8(text)) return 0;
   return parse_signed_out_at(text);
