@@ -34,7 +34,7 @@ _step_numbers = itertools.count()
 def serve_driven_page(server: PlatformServer, paths: tuple[str, ...],
                       headers: dict[str, str] | None = None) -> None:
     """Has SERVER answer PATHS (any query) with the driven page, with HEADERS added.
-    Serve the whole pages folder too: the page loads the page-call helpers from it."""
+    Serve the pages folder too: the page loads the page-call helpers from it."""
     for path in paths:
         server.script("GET", path, headers={**kHtml, **(headers or {})},
                       body=kDrivenPage.read_text(encoding="utf-8"))

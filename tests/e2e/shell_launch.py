@@ -46,7 +46,8 @@ def main() -> None:
 
 
 def start_platform() -> PlatformServer:
-    server = PlatformServer(port=443, pages_dir=kPages)
+    # The pages folder itself is served: the probe page loads the page-call helpers from it.
+    server = PlatformServer(port=443, pages_dir=kPages.parent)
     for path, page in kPageRoutes.items():
         server.script("GET", path, body=(kPages / page).read_text(encoding="utf-8"),
                       headers={"Content-Type": "text/html; charset=utf-8"})

@@ -62,7 +62,8 @@ class FakeSpeechTools:
 
 
 def start_platform(page: str) -> PlatformServer:
-    server = PlatformServer(port=443, pages_dir=kPages)
+    # The pages folder itself is served: the probe pages load the page-call helpers from it.
+    server = PlatformServer(port=443, pages_dir=kPages.parent)
     server.script("GET", "/app/sanevo", headers=kHtml, body=(kPages / page).read_text(encoding="utf-8"))
     return server.start()
 
