@@ -87,6 +87,18 @@ class ChannelTest(unittest.TestCase):
                 self.assertEqual(found[key], expected)
         self.assertEqual(program.output().count("dropped: wrong or missing invoke key"), 1)
 
+    def test_relay_caller_stays_the_shown_page_while_another_loads(self):
+        self.server.script("GET", "/slow.html", body="<!doctype html><p>slow</p>",
+                           headers={"Content-Type": "text/html"}, delay=8)
+        self.start_app("https://other.example/provisional.html")
+        self.assertEqual(self.server.wait_result("provisional", kWait), {
+            "before": {"ok": {"pong": "iframe_ok"}},
+            "iframe_ok": {"pong": "iframe_ok"},
+            "ping": "Command ping not allowed by ACL",
+        })
+        # The platform's page was being loaded while those calls were made.
+        self.assertEqual(len(self.server.requests("/slow.html")), 1)
+
     def test_local_page_is_a_local_caller(self):
         self.start_app("local")
         found = self.server.wait_result("local", kWait)
