@@ -151,7 +151,8 @@ class SigninRun:
             self.ready(page="/app/private")
             self.go(address, page="/app/private")
         self.ready(page="/app/private")
-        assert self.steps("/app/private").value("return location.href;") == address
+        landed = self.steps("/app/private").value("return location.href;")
+        assert landed == address, landed
 
     def page_loads(self, path: str) -> list:
         return self.server.requests(path)
