@@ -10,7 +10,8 @@
 namespace framework {
 namespace {
 
-// Holds a request until its call is settled, possibly from another thread.
+// Holds a request until its call is settled, possibly from another thread; the engine's
+// object is released on the user-interface thread only.
 struct PendingRequest {
   explicit PendingRequest(WebKitURISchemeRequest* r) : request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(r))) {}
   ~PendingRequest() { g_object_unref(request); }
@@ -130,9 +131,11 @@ void receive_call(WebKitURISchemeRequest* request, gpointer data) {
   handle_page_call(app, PageCall{
       *std::move(command), *std::move(body), header(headers, std::string(kInvokeKeyHeader).c_str()),
       header(headers, std::string(kCallIdHeader).c_str()), *std::move(caller), std::move(window),
-      [pending, origin](CommandResult result) {
-        run_on_ui_thread_without_waiting(
-            [pending, origin, result = std::move(result)] { answer(pending->request, origin, result); });
+      [pending, origin](CommandResult result) mutable {
+        // Whichever thread settles the call, the request is let go on the user-interface thread.
+        run_on_ui_thread_without_waiting([pending = std::move(pending), origin, result = std::move(result)] {
+          answer(pending->request, origin, result);
+        });
       },
       [pending, origin] { finish_scheme_request(pending->request, 204, "text/plain", "", cors_headers(origin)); }});
 }

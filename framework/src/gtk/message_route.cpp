@@ -6,6 +6,8 @@
 namespace framework {
 namespace {
 
+// Holds a message's reply until its call is settled; the engine's objects are released on
+// the user-interface thread only.
 struct PendingReply {
   PendingReply(WebKitScriptMessageReply* r, JSCContext* c)
       : reply(webkit_script_message_reply_ref(r)), context(JSC_CONTEXT(g_object_ref(c))) {}
@@ -90,8 +92,10 @@ gboolean receive_message(WebKitUserContentManager* manager, JSCValue* message, W
   handle_page_call(app, PageCall{
       command->get<std::string>(), *std::move(body), text_member(call, "key"), text_member(call, "callId"),
       *std::move(caller), std::move(window),
-      [pending](CommandResult result) {
-        run_on_ui_thread_without_waiting([pending, result = std::move(result)] { send(*pending, outcome(result)); });
+      [pending](CommandResult result) mutable {
+        // Whichever thread settles the call, the reply is let go on the user-interface thread.
+        run_on_ui_thread_without_waiting(
+            [pending = std::move(pending), result = std::move(result)] { send(*pending, outcome(result)); });
       },
       [pending] { send(*pending, Json{{"dropped", true}}); }});
   return TRUE;
