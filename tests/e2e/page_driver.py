@@ -15,9 +15,9 @@ from platform_server import PlatformServer
 kDrivenPage = shell.kHere / "pages" / "driven_page.html"
 kHtml = {"Content-Type": "text/html; charset=utf-8"}
 kStepTimeout = 20.0
-# Subscribes the page to the update progress, then makes a call without effects, which the
-# host answers only after it has taken the subscription. Windows whose label no access rule
-# names are refused both; they hear nothing.
+# Subscribes the page to the update progress, then makes a call without effects, sent after
+# the subscription so that the subscription has reached the host before the test acts.
+# Windows whose label no access rule names are refused both; they hear nothing.
 kSubscribe = """
 const shell = window.__DESKTOP_SHELL__;
 if (!shell) return null;
