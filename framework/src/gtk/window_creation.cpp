@@ -93,6 +93,8 @@ void on_destroy(GtkWidget*, gpointer data) {
   webview.view = nullptr;
   window->window = nullptr;
   notify(*window, WindowEvent::kDestroyed);
+  // Listeners may hold handles of this window; keeping them would keep it alive for good.
+  window->listeners.clear();
   auto app = signals->app.lock();
   if (!app) return;
   app->listeners.remove_webview(webview.label);
