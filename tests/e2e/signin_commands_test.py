@@ -24,6 +24,8 @@ kSignedOutElsewhere = ("[tovik-signin] signed out elsewhere: clearing this app's
 kOtherStart = f"https://{shell.kHost}/app/other?x=1"
 kCookie = "platform_sid=c00k1e-value"
 kLockWait = 3.0
+# What the page sees of a call whose reply its own navigation cut off.
+kCutOffByNavigation = {"err": "TypeError: Load failed"}
 
 # Secrets the platform hands out in these suites; none may reach the program's output.
 kAccess = "page-access-token-Zq81"
@@ -133,6 +135,17 @@ class SigninRun:
     def answer(self, key: str, timeout: float = shell.kResultTimeout) -> dict:
         """The answer to a call handed out with `send`."""
         return page_driver.step_value(self.server, key, timeout)
+
+    def answer_before_navigation(self, key: str, expected: dict, timeout: float = shell.kResultTimeout) -> None:
+        """The answer to a call whose command then navigates the calling page away: the
+        command answers first, but the engine may still cut the reply off with the page's
+        load. The command's effects are checked apart; its answer counts where it arrives."""
+        try:
+            answer = self.answer(key, timeout)
+        except TimeoutError:
+            return  # cut off before the page could see even that
+        if answer != kCutOffByNavigation:
+            assert answer == expected, f"{answer} != {expected}"
 
     def go(self, address: str, page: str = "/app/sanevo") -> None:
         """Sends the page on PAGE to ADDRESS."""
@@ -389,7 +402,7 @@ class SwitchedOffTest(unittest.TestCase):
             self.assertEqual(run.log_lines(), ["[tovik-signin] start: off",
                                                "[tovik-signin] forget: this app clears its cookies now"])
             self.assertFalse(run.folder.exists())
-            self.assertEqual(run.answer(key, 10), {"ok": False})
+            run.answer_before_navigation(key, {"ok": False}, 10)
 
 
 def assert_clears_and_shows(test: unittest.TestCase, run: SigninRun, path: str, query: str,
@@ -473,7 +486,7 @@ class ForgetTest(unittest.TestCase):
             lines = run.log_lines()
             self.assertEqual(lines[1:], ["[tovik-signin] forget: record removed",
                                          "[tovik-signin] forget: this app clears its cookies now"])
-            self.assertEqual(run.answer(key, 10), {"ok": True})
+            run.answer_before_navigation(key, {"ok": True}, 10)
             run.assert_no_secret_in_output(self)
 
 
