@@ -1,110 +1,143 @@
-// The framework's invoke machinery, in every frame: carries page calls to the host and
-// delivers host events. The host fills in the run-time values below before injection.
+// The framework's invoke machinery in the page's own world, in every frame: hands page calls
+// to this frame's relay and settles them with its replies, and delivers host events. It holds
+// no invoke key and sends nothing to the host itself. It runs before any script of the page
+// and keeps its own hold of every built-in it uses, so that a page that replaces them still
+// calls, and calls as itself: the relay, not this script, tells the host who is calling.
 (function () {
   'use strict';
   if (Object.prototype.hasOwnProperty.call(window, '__DESKTOP_SHELL_IPC__')) return;
-  const invokeKey = '@INVOKE_KEY@';
-  const channelBase = '@CHANNEL_BASE@';
-  const relayCallEvent = '@RELAY_CALL_EVENT@';
-  const relayReplyEvent = '@RELAY_REPLY_EVENT@';
+  const callEvent = '@RELAY_CALL_EVENT@';
+  const replyEvent = '@RELAY_REPLY_EVENT@';
 
-  const handlers = new Map();
-  const relayed = new Map();
-  // Every frame counts from its own random start, so that the host can tell the handlers
-  // of a web view's frames apart.
-  let nextId = crypto.getRandomValues(new Uint32Array(1))[0] * 0x100000 + 1;
+  const apply = Reflect.apply;
+  const defineProperty = Object.defineProperty;
+  const freeze = Object.freeze;
+  const assign = Object.assign;
+  const getterOf = (prototype, name) => Object.getOwnPropertyDescriptor(prototype, name).get;
+  const dispatchEvent = EventTarget.prototype.dispatchEvent;
+  const addEventListener = EventTarget.prototype.addEventListener;
+  const NewCustomEvent = CustomEvent;
+  const eventDetail = getterOf(CustomEvent.prototype, 'detail');
+  const stringify = JSON.stringify;
+  const parseJson = JSON.parse;
+  const NewPromise = Promise;
+  const NewMap = Map;
+  const mapGet = Map.prototype.get;
+  const mapSet = Map.prototype.set;
+  const mapDelete = Map.prototype.delete;
+  const randomValues = Crypto.prototype.getRandomValues;
+  const randomSource = crypto;
+  const Bytes = Uint8Array;
+  const Words = Uint32Array;
+  const isView = ArrayBuffer.isView;
+  const bufferLength = getterOf(ArrayBuffer.prototype, 'byteLength');
+  const TypedArray = Object.getPrototypeOf(Uint8Array.prototype);
+  const copyInto = TypedArray.set;
+  const typedView = [getterOf(TypedArray, 'buffer'), getterOf(TypedArray, 'byteOffset'),
+                     getterOf(TypedArray, 'byteLength')];
+  const dataView = [getterOf(DataView.prototype, 'buffer'), getterOf(DataView.prototype, 'byteOffset'),
+                    getterOf(DataView.prototype, 'byteLength')];
+  const sliceText = String.prototype.slice;
+  const errorConsole = console;
+  const reportError = console.error;
+  const page = document;
+  const hexDigits = '0123456789abcdef';
 
-  function isBytes(args) {
-    return args instanceof ArrayBuffer || ArrayBuffer.isView(args);
-  }
-
-  function asUint8(args) {
-    return args instanceof ArrayBuffer ? new Uint8Array(args)
-                                       : new Uint8Array(args.buffer, args.byteOffset, args.byteLength);
-  }
-
-  function settleFromText(ok, text, resolve, reject) {
-    let value = null;
-    try { value = text === '' ? null : JSON.parse(text); } catch (error) { value = text; }
-    (ok ? resolve : reject)(value);
-  }
-
-  // A call the host dropped (wrong key, or already run) is answered 204 and settles nothing.
-  // A failed request goes the fallback route with the same call id: the host runs a call
-  // whose request did arrive (the page navigated before the reply) only once.
-  function viaRequest(callId, command, args, resolve, reject, fallback) {
-    const bytes = isBytes(args);
-    fetch(channelBase + encodeURIComponent(command), {
-      method: 'POST',
-      body: bytes ? args : JSON.stringify(args),
-      headers: {
-        'Content-Type': bytes ? 'application/octet-stream' : 'application/json',
-        'Desktop-Invoke-Key': invokeKey,
-        'Desktop-Call-Id': callId,
-      },
-    }).then((response) => {
-      if (response.status === 204) return;
-      response.text().then((text) => settleFromText(response.ok, text, resolve, reject), reject);
-    }, fallback);
-  }
-
-  function toBase64(bytes) {
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) {
-      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  // The bytes of an ArrayBuffer or a view, copied into a buffer of their own (a view's buffer
+  // may be far larger than the view); null for any other value.
+  function bytesOf(value) {
+    let parts;
+    if (isView(value)) {
+      try {
+        parts = [apply(typedView[0], value, []), apply(typedView[1], value, []), apply(typedView[2], value, [])];
+      } catch (notTyped) {
+        parts = [apply(dataView[0], value, []), apply(dataView[1], value, []), apply(dataView[2], value, [])];
+      }
+    } else {
+      try {
+        parts = [value, 0, apply(bufferLength, value, [])];
+      } catch (notBuffer) {
+        return null;
+      }
     }
-    return btoa(text);
+    const copy = new Bytes(parts[2]);
+    apply(copyInto, copy, [new Bytes(parts[0], parts[1], parts[2])]);
+    return copy;
   }
 
-  // The fallback: a message through the top frame's relay, which only the top frame has.
-  function viaRelay(callId, command, args, resolve, reject) {
-    const id = nextId++;
-    relayed.set(id, { resolve, reject });
-    const call = { id, callId, command, key: invokeKey };
-    if (isBytes(args)) call.bytes = toBase64(asUint8(args));
-    else call.json = JSON.stringify(args);
-    document.dispatchEvent(new CustomEvent(relayCallEvent, { detail: JSON.stringify(call) }));
+  // 128 random bits as 32 lower-case hex digits.
+  function newCallId() {
+    const words = apply(randomValues, randomSource, [new Words(4)]);
+    let id = '';
+    for (let i = 0; i < 4; i++) {
+      for (let shift = 28; shift >= 0; shift -= 4) id += hexDigits[(words[i] >>> shift) & 15];
+    }
+    return id;
   }
 
-  document.addEventListener(relayReplyEvent, (event) => {
-    let reply;
-    try { reply = JSON.parse(event.detail); } catch (error) { return; }
-    const pending = relayed.get(reply.id);
-    if (!pending) return;
-    relayed.delete(reply.id);
-    settleFromText(reply.ok, reply.text, pending.resolve, pending.reject);
-  });
+  const pending = new NewMap();
+
+  // A reply is the call id, "1" (fulfilled) or "0" (rejected), and the outcome as JSON text.
+  apply(addEventListener, page, [replyEvent, (event) => {
+    const reply = apply(eventDetail, event, []);
+    if (typeof reply !== 'string' || reply.length < 33) return;
+    const callId = apply(sliceText, reply, [0, 32]);
+    const settle = apply(mapGet, pending, [callId]);
+    if (settle === undefined) return;
+    apply(mapDelete, pending, [callId]);
+    settle(reply[32] === '1', apply(sliceText, reply, [33]));
+  }]);
 
   function invoke(command, args, options) {
     void options;
     const body = args === undefined ? {} : args;
-    const callId = Array.from(crypto.getRandomValues(new Uint32Array(4)), (n) => n.toString(16)).join('-');
-    return new Promise((resolve, reject) => {
-      viaRequest(callId, command, body, resolve, reject, () => viaRelay(callId, command, body, resolve, reject));
+    return new NewPromise((resolve, reject) => {
+      const callId = newCallId();
+      const bytes = typeof body === 'object' && body !== null ? bytesOf(body) : null;
+      let sent = bytes;
+      if (sent === null) {
+        const text = stringify(body);
+        sent = typeof text === 'string' ? text : '';
+      }
+      apply(mapSet, pending, [callId, (ok, text) => {
+        let value = null;
+        try { value = text === '' ? null : parseJson(text); } catch (notJson) { value = text; }
+        (ok ? resolve : reject)(value);
+      }]);
+      const call = new NewCustomEvent(callEvent, {
+        detail: [callId, '' + command, sent], bubbles: false, cancelable: false, composed: false,
+      });
+      apply(dispatchEvent, page, [call]);
     });
   }
 
+  const handlers = new NewMap();
+  // Every frame counts from its own random start, so that the host can tell the handlers
+  // of a web view's frames apart.
+  let nextId = apply(randomValues, randomSource, [new Words(1)])[0] * 0x100000 + 1;
+
   function register(handler) {
     const id = nextId++;
-    handlers.set(id, handler);
+    apply(mapSet, handlers, [id, handler]);
     return id;
   }
 
   function unregister(id) {
-    handlers.delete(id);
+    apply(mapDelete, handlers, [id]);
   }
 
   function deliver(ids, event) {
-    for (const id of ids) {
-      const handler = handlers.get(id);
+    for (let i = 0; i < ids.length; i++) {
+      const id = ids[i];
+      const handler = apply(mapGet, handlers, [id]);
       if (handler) {
-        try { handler(Object.assign({}, event, { id })); } catch (error) { console.error(error); }
+        try { handler(assign({}, event, { id })); } catch (error) { apply(reportError, errorConsole, [error]); }
       }
     }
   }
 
-  Object.defineProperty(window, '__DESKTOP_SHELL_IPC__', {
-    value: Object.freeze({ invoke, register, unregister, deliver }),
+  defineProperty(window, '__DESKTOP_SHELL_IPC__', {
+    value: freeze({ invoke, register, unregister, deliver }),
     enumerable: false, configurable: false, writable: false,
   });
 })();

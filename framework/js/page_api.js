@@ -4,6 +4,13 @@
   'use strict';
   const ipc = window.__DESKTOP_SHELL_IPC__;
   if (!ipc || Object.prototype.hasOwnProperty.call(window, '__DESKTOP_SHELL__')) return;
+  // Taken before any page script runs, as the invoke machinery does.
+  const apply = Reflect.apply;
+  const promiseThen = Promise.prototype.then;
+  const errorConsole = console;
+  const reportError = console.error;
+  const defineProperty = Object.defineProperty;
+  const freeze = Object.freeze;
 
   function invoke(command, args = {}, options) {
     return ipc.invoke(command, args, options);
@@ -14,10 +21,10 @@
     const target = options && options.target !== undefined ? options.target : null;
     const id = ipc.register(handler);
     const registered = invoke('plugin:event|listen', { event, target, handler: id });
-    registered.catch((error) => {
+    apply(promiseThen, registered, [undefined, (error) => {
       ipc.unregister(id);
-      console.error('event.listen(' + event + '):', error);
-    });
+      apply(reportError, errorConsole, ['event.listen(' + event + '):', error]);
+    }]);
     return function unlisten() {
       ipc.unregister(id);
       return invoke('plugin:event|unlisten', { event, eventId: id });
@@ -41,11 +48,11 @@
     return invoke('plugin:event|emit_to', { target, event, payload: payload === undefined ? null : payload });
   }
 
-  Object.defineProperty(window, '__DESKTOP_SHELL__', {
-    value: Object.freeze({
-      core: Object.freeze({ invoke }),
-      event: Object.freeze({ listen, once, emit, emitTo }),
-      app: Object.freeze({
+  defineProperty(window, '__DESKTOP_SHELL__', {
+    value: freeze({
+      core: freeze({ invoke }),
+      event: freeze({ listen, once, emit, emitTo }),
+      app: freeze({
         name: () => invoke('plugin:app|name'),
         version: () => invoke('plugin:app|version'),
         identifier: () => invoke('plugin:app|identifier'),

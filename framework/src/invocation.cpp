@@ -23,6 +23,7 @@ const std::string& Invocation::command() const { return state_->command; }
 const InvokeBody& Invocation::body() const { return state_->body; }
 WebView Invocation::webview() const { return state_->webview; }
 App Invocation::app() const { return state_->app; }
+const Caller& Invocation::caller() const { return state_->caller; }
 
 std::expected<Window, std::string> Invocation::window() const {
   if (auto window = state_->webview.window()) return *window;

@@ -13,6 +13,7 @@ struct Invocation::State {
   InvokeBody body;
   WebView webview;
   App app;
+  Caller caller;
   // Carries the outcome to the page; called once. Any thread.
   std::function<void(CommandResult)> reply;
   bool settled = false;

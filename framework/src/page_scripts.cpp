@@ -29,15 +29,20 @@ std::string fill(std::string_view source, const std::vector<std::pair<std::strin
 
 }  // namespace
 
-std::string invoke_core_script(std::string_view invoke_key) {
-  return fill(embedded::invoke_core_js(), {{"@INVOKE_KEY@", invoke_key},
-                                           {"@CHANNEL_BASE@", kChannelBase},
-                                           {"@RELAY_CALL_EVENT@", kRelayCallEvent},
+std::string invoke_core_script() {
+  return fill(embedded::invoke_core_js(), {{"@RELAY_CALL_EVENT@", kRelayCallEvent},
                                            {"@RELAY_REPLY_EVENT@", kRelayReplyEvent}});
 }
 
-std::string message_relay_script() {
+std::string message_relay_script(std::string_view invoke_key) {
+  const std::string large_body = std::to_string(kLargeBody);
   return fill(embedded::message_relay_js(), {{"@MESSAGE_HANDLER@", kMessageHandler},
+                                             {"@INVOKE_KEY@", invoke_key},
+                                             {"@INVOKE_KEY_HEADER@", kInvokeKeyHeader},
+                                             {"@CALL_ID_HEADER@", kCallIdHeader},
+                                             {"@CHANNEL_BASE@", kChannelBase},
+                                             {"@LARGE_BODY@", large_body},
+                                             {"@NOT_SENT@", kNotSentText},
                                              {"@RELAY_CALL_EVENT@", kRelayCallEvent},
                                              {"@RELAY_REPLY_EVENT@", kRelayReplyEvent}});
 }

@@ -16,7 +16,7 @@ std::optional<framework::Window> own_calling_window(framework::Invocation& call,
     call.reject(window.error());
     return std::nullopt;
   }
-  if (!is_own_page(window->webview())) {
+  if (!is_own_page(call)) {
     call.reject(std::move(refusal));
     return std::nullopt;
   }

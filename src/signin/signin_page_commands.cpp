@@ -31,7 +31,7 @@ template <class Task>
 void store_from_page(framework::Invocation& call, std::string_view key, Task task) {
   auto text = call.required_text(key);
   if (!text) return call.reject(text.error());
-  if (!is_own_page(call.webview())) return call.reject(kNotOwnPage);
+  if (!is_own_page(call)) return call.reject(kNotOwnPage);
   if (!shared_signin_enabled()) return call.resolve(false);
   settle_on_blocking_pool(std::move(call), [folder = shared_signin::signin_dir(), text = std::move(*text),
                                             task](framework::Invocation& owned) {
@@ -54,7 +54,7 @@ void run_forget(framework::Invocation call, Answer answer) {
 }  // namespace
 
 void tovik_signin_state(framework::Invocation& call) {
-  if (!is_own_page(call.webview())) return call.reject(kNotOwnPage);
+  if (!is_own_page(call)) return call.reject(kNotOwnPage);
   bool signed_in = false;
   if (shared_signin_enabled()) {
     const auto record = shared_signin::read_record(shared_signin::vault_ids());
@@ -72,7 +72,7 @@ void tovik_signin_forget(framework::Invocation& call) {
 }
 
 void tovik_signin_forget_here(framework::Invocation& call) {
-  if (!is_own_page(call.webview())) return call.reject(kNotOwnPage);
+  if (!is_own_page(call)) return call.reject(kNotOwnPage);
   const framework::WebView webview = call.webview();
   run_forget(std::move(call), [webview](framework::Invocation& owned, bool had_record) {
     // This command clears the web sign-in itself, so the watcher must not act on the

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "framework/access_table.h"
 #include "framework/json.h"
-
 #include "framework/window.h"
 
 namespace framework {
@@ -38,6 +38,10 @@ class Invocation {
   // The window holding the calling web view; an error text if it is not alone there.
   std::expected<Window, std::string> window() const;
   App app() const;
+  // The document that made the call, as the engine named it when the call was sent: the
+  // application's own content, or a remote page's origin (scheme, host and port). Never the
+  // web view's current address, which may already be that of a page still loading.
+  const Caller& caller() const;
 
   // Argument extraction. Errors are the full page text:
   // "invalid args `{key}` for command `{command}`: {reason}".

@@ -92,8 +92,8 @@ std::expected<App, std::string> AppBuilder::build(AppContext context) {
   impl->context = std::move(context);
   impl->handler = std::move(handler_);
   impl->invoke_key = new_invoke_key();
-  impl->invoke_core = invoke_core_script(impl->invoke_key);
-  impl->message_relay = message_relay_script();
+  impl->invoke_core = invoke_core_script();
+  impl->message_relay = message_relay_script(impl->invoke_key);
   impl->loop = g_main_loop_new(nullptr, FALSE);
   if (impl->context.assets) impl->context.assets->prepare();
   impl->web_context = create_web_context(impl->context.config.identifier);

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "call_ids.h"
 #include "event_listeners.h"
-#include "recent_call_ids.h"
 #include "framework/app.h"
 #include "gtk/platform_webview_impl.h"
 #include "pooled_runtime.h"
@@ -57,11 +57,11 @@ struct App::Impl {
   InvokeHandler handler;
   SetupStep setup;
   std::string invoke_key;
-  std::string invoke_core;     // the invoke machinery carrying `invoke_key`
-  std::string message_relay;
+  std::string invoke_core;     // the invoke machinery of the page's world
+  std::string message_relay;   // every frame's relay, carrying `invoke_key`
   PooledRuntime runtime;       // any thread
   EventListeners listeners;    // any thread
-  RecentCallIds recent_call_ids;  // user-interface thread only
+  CallIdSet call_ids_run;      // user-interface thread only
   std::atomic<int> exit_code{0};
   GMainLoop* loop = nullptr;
   WebKitWebContext* web_context = nullptr;
@@ -86,7 +86,7 @@ inline constexpr std::string_view kContentOrigin = "desktop-app://localhost";
 WebKitWebContext* create_web_context(const std::string& identifier);
 void register_content_scheme(App::Impl& app);
 void register_channel_scheme(App::Impl& app);
-// The fallback route: the relay's message handler in the isolated world of `manager`.
+// The message route: the relays' message handler in the isolated world of `manager`.
 void register_message_route(App::Impl& app, WebKitUserContentManager* manager);
 
 // The icon of every window that sets none.

@@ -1,5 +1,8 @@
-#include <algorithm>
+#include <malloc.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "gtk/page_call.h"
@@ -9,6 +12,10 @@
 
 namespace framework {
 namespace {
+
+// The largest body a call may have; a larger one is refused without being read further.
+constexpr std::size_t kMaxBody = 64 * 1024 * 1024;
+constexpr std::size_t kFirstRead = 64 * 1024;
 
 // Holds a request until its call is settled, possibly from another thread; the engine's
 // object is released on the user-interface thread only.
@@ -23,47 +30,68 @@ struct PendingRequest {
 HeaderList cors_headers(const std::string& origin) { return {{"Access-Control-Allow-Origin", origin}}; }
 
 void answer(WebKitURISchemeRequest* request, const std::string& origin, const CommandResult& result) {
-  if (result) {
-    finish_scheme_request(request, 200, "application/json",
-                          result->dump(-1, ' ', false, Json::error_handler_t::replace), cors_headers(origin));
-  } else {
-    finish_scheme_request(request, 400, "application/json", Json(result.error()).dump(-1, ' ', false,
-                          Json::error_handler_t::replace), cors_headers(origin));
-  }
+  const Json& value = result ? *result : Json(result.error());
+  finish_scheme_request(request, result ? 200 : 400, "application/json",
+                        value.dump(-1, ' ', false, Json::error_handler_t::replace), cors_headers(origin));
 }
 
 void turn_away(WebKitURISchemeRequest* request, const std::string& origin, const std::string& why) {
   answer(request, origin, std::unexpected("malformed call: " + why));
 }
 
-std::string header(SoupMessageHeaders* headers, const char* name) {
-  const char* value = headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
+std::string header(SoupMessageHeaders* headers, std::string_view name) {
+  const std::string wanted(name);
+  const char* value = headers != nullptr ? soup_message_headers_get_one(headers, wanted.c_str()) : nullptr;
   return value != nullptr ? value : "";
 }
 
-std::optional<std::string> read_body(WebKitURISchemeRequest* request) {
-  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-  std::string body;
-  if (stream == nullptr) return body;
-  // Read straight into the text, in steps that grow with it.
-  std::size_t filled = 0;
-  bool failed = false;
+// A body read straight into memory that grows geometrically and is never zero-filled: the
+// engine does not tell the body's length. Large blocks are the system's own mappings (see
+// register_channel_scheme), so they go back when the call is done.
+struct BodyBuffer {
+  struct Free {
+    void operator()(char* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<char, Free> bytes;
+  std::size_t size = 0;
+};
+
+std::expected<BodyBuffer, std::string> read_all(GInputStream* stream) {
+  BodyBuffer body;
+  std::size_t capacity = 0;
   while (true) {
-    body.resize(std::max<std::size_t>(filled * 2, 64 * 1024));
-    GError* error = nullptr;
-    gsize got = 0;
-    if (!g_input_stream_read_all(stream, body.data() + filled, body.size() - filled, &got, nullptr, &error)) {
-      g_error_free(error);
-      failed = true;
-      break;
+    if (body.size == capacity) {
+      if (capacity > kMaxBody) return std::unexpected(std::string("arguments are larger than 64 MiB"));
+      // One byte beyond the limit tells a body of exactly the limit from a larger one.
+      capacity = capacity == 0 ? kFirstRead : std::min(capacity * 2, kMaxBody + 1);
+      void* grown = std::realloc(body.bytes.get(), capacity);
+      if (grown == nullptr) return std::unexpected(std::string("arguments do not fit in memory"));
+      static_cast<void>(body.bytes.release());
+      body.bytes.reset(static_cast<char*>(grown));
     }
-    filled += got;
-    if (filled < body.size()) break;
+    GError* error = nullptr;
+    const gssize got = g_input_stream_read(stream, body.bytes.get() + body.size, capacity - body.size, nullptr, &error);
+    if (got < 0) {
+      g_error_free(error);
+      return std::unexpected(std::string("unreadable body"));
+    }
+    if (got == 0) return body;
+    body.size += static_cast<std::size_t>(got);
   }
+}
+
+std::expected<InvokeBody, std::string> read_body(WebKitURISchemeRequest* request, bool bytes) {
+  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+  if (stream == nullptr) return bytes ? InvokeBody(std::vector<std::uint8_t>()) : InvokeBody(Json::object());
+  auto body = read_all(stream);
   g_object_unref(stream);
-  if (failed) return std::nullopt;
-  body.resize(filled);
-  return body;
+  if (!body) return std::unexpected(body.error());
+  const char* start = body->bytes.get();
+  if (bytes) return InvokeBody(std::vector<std::uint8_t>(start, start + body->size));
+  if (body->size == 0) return InvokeBody(Json::object());
+  auto json = parse_json_body(std::string_view(start, body->size));
+  if (!json) return std::unexpected(std::string("arguments are not JSON"));
+  return InvokeBody(*std::move(json));
 }
 
 std::optional<std::string> command_of(WebKitURISchemeRequest* request) {
@@ -76,31 +104,13 @@ std::optional<std::string> command_of(WebKitURISchemeRequest* request) {
   return command;
 }
 
-std::expected<InvokeBody, std::string> body_of(const std::string& content_type, std::string bytes) {
-  if (content_type.starts_with("application/octet-stream")) {
-    return InvokeBody(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-  }
-  if (bytes.empty()) return InvokeBody(Json::object());
-  auto json = parse_json_body(bytes);
-  if (!json) return std::unexpected(std::string("arguments are not JSON"));
-  return InvokeBody(*std::move(json));
-}
-
-// The engine sets Origin; a page cannot. "null" is a sandboxed frame's opaque origin.
-std::optional<CallerOrigin> caller_of(const std::string& origin) {
-  if (origin.empty()) return std::nullopt;
-  if (origin == kContentOrigin) return CallerOrigin(LocalCaller{});
-  if (origin == "null") return CallerOrigin(OpaqueCaller{});
-  auto url = base::parse_url(origin);
-  if (!url) return CallerOrigin(OpaqueCaller{});
-  return CallerOrigin(*std::move(url));
-}
-
+// The caller is the request's Origin, which the engine sets and a page cannot; everything
+// but the body is known before the call is decided, and the body is read only after.
 void receive_call(WebKitURISchemeRequest* request, gpointer data) {
   auto& app = *static_cast<App::Impl*>(data);
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
   const std::string origin = header(headers, "Origin");
-  auto caller = caller_of(origin);
+  auto caller = caller_of_origin(origin);
   if (!caller) {
     // Requests without an Origin (no-cors fetches, images) are not page calls.
     finish_scheme_request(request, 403, "text/plain", "", {});
@@ -112,25 +122,16 @@ void receive_call(WebKitURISchemeRequest* request, gpointer data) {
     turn_away(request, origin, "not a page call");
     return;
   }
-  auto bytes = read_body(request);
-  if (!bytes) {
-    turn_away(request, origin, "unreadable body");
-    return;
-  }
-  auto body = body_of(header(headers, "Content-Type"), *std::move(bytes));
-  if (!body) {
-    turn_away(request, origin, body.error());
-    return;
-  }
   auto window = app.find_window(webkit_uri_scheme_request_get_web_view(request));
   if (!window) {
     turn_away(request, origin, "unknown web view");
     return;
   }
+  const bool bytes = header(headers, "Content-Type").starts_with("application/octet-stream");
   auto pending = std::make_shared<PendingRequest>(request);
   handle_page_call(app, PageCall{
-      *std::move(command), *std::move(body), header(headers, std::string(kInvokeKeyHeader).c_str()),
-      header(headers, std::string(kCallIdHeader).c_str()), *std::move(caller), std::move(window),
+      *std::move(command), header(headers, kInvokeKeyHeader), header(headers, kCallIdHeader), *std::move(caller),
+      std::move(window), [request, bytes] { return read_body(request, bytes); },
       [pending, origin](CommandResult result) mutable {
         // Whichever thread settles the call, the request is let go on the user-interface thread.
         run_on_ui_thread_without_waiting([pending = std::move(pending), origin, result = std::move(result)] {
@@ -143,6 +144,9 @@ void receive_call(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void register_channel_scheme(App::Impl& app) {
+  // A fixed threshold: blocks of large calls are mapped apart and unmapped when freed,
+  // instead of the threshold rising to the largest block seen and such blocks staying.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   register_secure_scheme(app.web_context, kChannelScheme, receive_call, &app);
 }
 

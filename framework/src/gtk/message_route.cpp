@@ -1,6 +1,9 @@
+#include <glib.h>
+
 #include <string>
 
 #include "gtk/page_call.h"
+#include "json_body.h"
 #include "page_scripts.h"
 
 namespace framework {
@@ -21,83 +24,92 @@ struct PendingReply {
   JSCContext* context;
 };
 
-void send(const PendingReply& pending, const Json& reply) {
-  const std::string text = reply.dump(-1, ' ', false, Json::error_handler_t::replace);
-  JSCValue* value = jsc_value_new_from_json(pending.context, text.c_str());
+// The relay's reply text: "" for a call answered nothing, else "1" (fulfilled) or "0"
+// (rejected) and the outcome as JSON text.
+void send(const PendingReply& pending, const std::string& text) {
+  JSCValue* value = jsc_value_new_string(pending.context, text.c_str());
   webkit_script_message_reply_return_value(pending.reply, value);
   g_object_unref(value);
 }
 
-Json outcome(const CommandResult& result) {
-  const Json text = result ? *result : Json(result.error());
-  return {{"ok", result.has_value()}, {"text", text.dump(-1, ' ', false, Json::error_handler_t::replace)}};
+std::string outcome(const CommandResult& result) {
+  const Json& value = result ? *result : Json(result.error());
+  return (result ? "1" : "0") + value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<InvokeBody> body_of(const Json& call) {
-  if (auto bytes = call.find("bytes"); bytes != call.end() && bytes->is_string()) {
+// The text at `index` of the relay's message, a list of texts; nothing when it is no text.
+std::optional<std::string> text_at(JSCValue* message, unsigned index) {
+  JSCValue* item = jsc_value_object_get_property_at_index(message, index);
+  std::optional<std::string> text;
+  if (jsc_value_is_string(item)) {
+    gchar* chars = jsc_value_to_string(item);
+    text = chars;
+    g_free(chars);
+  }
+  g_object_unref(item);
+  return text;
+}
+
+std::expected<InvokeBody, std::string> body_of(JSCValue* message, const std::string& kind) {
+  JSCValue* item = jsc_value_object_get_property_at_index(message, 5);
+  gchar* chars = jsc_value_is_string(item) ? jsc_value_to_string(item) : nullptr;
+  g_object_unref(item);
+  if (chars == nullptr) return std::unexpected(std::string("not a page call"));
+  std::expected<InvokeBody, std::string> body = std::unexpected(std::string("not a page call"));
+  if (kind == "bytes") {
     gsize size = 0;
-    guchar* decoded = g_base64_decode(bytes->get_ref<const std::string&>().c_str(), &size);
-    std::vector<std::uint8_t> raw(decoded, decoded + size);
+    guchar* decoded = g_base64_decode(chars, &size);
+    body = InvokeBody(std::vector<std::uint8_t>(decoded, decoded + size));
     g_free(decoded);
-    return InvokeBody(std::move(raw));
+  } else if (kind == "json" && chars[0] == '\0') {
+    body = InvokeBody(Json::object());
+  } else if (kind == "json") {
+    auto json = parse_json_body(chars);
+    if (json) body = InvokeBody(*std::move(json));
+    else body = std::unexpected(std::string("arguments are not JSON"));
   }
-  auto json = call.find("json");
-  if (json == call.end() || !json->is_string()) return std::nullopt;
-  Json parsed = Json::parse(json->get_ref<const std::string&>(), nullptr, false);
-  if (parsed.is_discarded()) return std::nullopt;
-  return InvokeBody(std::move(parsed));
+  g_free(chars);
+  return body;
 }
 
-// Only the top frame's isolated-world relay posts here: the caller is the top frame's address.
-std::optional<CallerOrigin> caller_of(WebKitWebView* view) {
-  const char* uri = webkit_web_view_get_uri(view);
-  if (uri == nullptr) return std::nullopt;
-  auto url = base::parse_url(uri);
-  if (!url) return std::nullopt;
-  if (url->scheme() == kContentScheme && url->hostname() == "localhost") {
-    return CallerOrigin(LocalCaller{});
+std::shared_ptr<Window::Impl> window_of(App::Impl& app, WebKitUserContentManager* manager) {
+  std::lock_guard lock(app.windows_mutex);
+  for (const auto& [label, candidate] : app.windows) {
+    if (candidate->webview->view != nullptr &&
+        webkit_web_view_get_user_content_manager(candidate->webview->view) == manager) {
+      return candidate;
+    }
   }
-  return CallerOrigin(*std::move(url));
+  return nullptr;
 }
 
-std::string text_member(const Json& call, const char* name) {
-  auto member = call.find(name);
-  return member != call.end() && member->is_string() ? member->get<std::string>() : std::string();
-}
-
+// A frame's relay posts [command, invoke key, call id, origin, body kind, body]: the origin
+// is what the relay read from its own frame, in its own world, which no page script reaches.
 gboolean receive_message(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
                          gpointer data) {
   auto& app = *static_cast<App::Impl*>(data);
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
-  gchar* text = jsc_value_to_json(message, 0);
-  Json call = Json::parse(text != nullptr ? text : "", nullptr, false);
-  g_free(text);
-  std::shared_ptr<Window::Impl> window;
-  {
-    std::lock_guard lock(app.windows_mutex);
-    for (const auto& [label, candidate] : app.windows) {
-      if (candidate->webview->view != nullptr &&
-          webkit_web_view_get_user_content_manager(candidate->webview->view) == manager) {
-        window = candidate;
-      }
-    }
-  }
-  auto command = call.is_object() ? call.find("command") : call.end();
-  auto body = call.is_object() ? body_of(call) : std::nullopt;
-  auto caller = window ? caller_of(window->webview->view) : std::nullopt;
-  if (!window || command == call.end() || !command->is_string() || !body || !caller) {
+  auto window = window_of(app, manager);
+  const bool listed = jsc_value_is_array(message);
+  auto command = listed ? text_at(message, 0) : std::nullopt;
+  auto key = listed ? text_at(message, 1) : std::nullopt;
+  auto call_id = listed ? text_at(message, 2) : std::nullopt;
+  auto origin = listed ? text_at(message, 3) : std::nullopt;
+  auto kind = listed ? text_at(message, 4) : std::nullopt;
+  auto caller = origin ? caller_of_origin(*origin) : std::nullopt;
+  if (!window || !command || !key || !call_id || !caller || !kind) {
     send(*pending, outcome(std::unexpected(std::string("malformed call: not a page call"))));
     return TRUE;
   }
   handle_page_call(app, PageCall{
-      command->get<std::string>(), *std::move(body), text_member(call, "key"), text_member(call, "callId"),
-      *std::move(caller), std::move(window),
+      *std::move(command), *std::move(key), *std::move(call_id), *std::move(caller), std::move(window),
+      [message, kind = *std::move(kind)] { return body_of(message, kind); },
       [pending](CommandResult result) mutable {
         // Whichever thread settles the call, the reply is let go on the user-interface thread.
         run_on_ui_thread_without_waiting(
             [pending = std::move(pending), result = std::move(result)] { send(*pending, outcome(result)); });
       },
-      [pending] { send(*pending, Json{{"dropped", true}}); }});
+      [pending] { send(*pending, ""); }});
   return TRUE;
 }
 

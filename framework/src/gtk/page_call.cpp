@@ -10,9 +10,10 @@
 namespace framework {
 namespace {
 
-Invocation make_invocation(App::Impl& app, PageCall& call, std::string command) {
+Invocation make_invocation(App::Impl& app, PageCall& call, std::string command, InvokeBody body,
+                           const Caller& caller) {
   auto state = std::make_unique<Invocation::State>(Invocation::State{
-      std::move(command), std::move(call.body), WebView(call.window->webview), app.handle(),
+      std::move(command), std::move(body), WebView(call.window->webview), app.handle(), caller,
       std::move(call.reply), false});
   return Invocation(std::move(state));
 }
@@ -31,7 +32,18 @@ bool dispatch(App::Impl& app, const std::string& command, Invocation& invocation
   return true;
 }
 
+std::string malformed(std::string_view why) { return "malformed call: " + std::string(why); }
+
 }  // namespace
+
+std::optional<CallerOrigin> caller_of_origin(std::string_view origin) {
+  if (origin.empty()) return std::nullopt;
+  if (origin == kContentOrigin) return CallerOrigin(LocalCaller{});
+  if (origin == "null") return CallerOrigin(OpaqueCaller{});
+  auto url = base::parse_url(origin);
+  if (!url) return CallerOrigin(OpaqueCaller{});
+  return CallerOrigin(*std::move(url));
+}
 
 void handle_page_call(App::Impl& app, PageCall call) {
   if (!invoke_key_matches(app.invoke_key, call.invoke_key)) {
@@ -40,7 +52,12 @@ void handle_page_call(App::Impl& app, PageCall call) {
     call.answer_nothing();
     return;
   }
-  if (!app.recent_call_ids.first_time(call.call_id)) {
+  const auto call_id = parse_call_id(call.call_id);
+  if (!call_id) {
+    call.reply(std::unexpected(malformed("the call id is not 32 hex digits")));
+    return;
+  }
+  if (!app.call_ids_run.insert(*call_id)) {
     call.answer_nothing();
     return;
   }
@@ -51,26 +68,33 @@ void handle_page_call(App::Impl& app, PageCall call) {
   const Caller caller = std::holds_alternative<LocalCaller>(call.caller)
                             ? Caller(LocalCaller{})
                             : Caller(std::get<base::Url>(call.caller));
-  const std::string& label = call.window->label;
-  CallRoute route = route_call(app.context.access.table, call.key, label, call.window->webview->label, caller);
+  CallRoute route =
+      route_call(app.context.access.table, call.key, call.window->label, call.window->webview->label, caller);
   if (auto* refused = std::get_if<RefuseCall>(&route)) {
     call.reply(std::unexpected(refused->text));
     return;
   }
-  if (auto* framework_command = std::get_if<FrameworkCommand>(&route)) {
-    const GroupHandler* group = find_framework_group(framework_command->group);
-    if (group == nullptr) {
-      call.reply(std::unexpected(group_not_found_text(framework_command->group)));
-      return;
-    }
-    Invocation invocation = make_invocation(app, call, framework_command->command);
+  auto* framework_command = std::get_if<FrameworkCommand>(&route);
+  const GroupHandler* group = framework_command ? find_framework_group(framework_command->group) : nullptr;
+  if (framework_command && group == nullptr) {
+    call.reply(std::unexpected(group_not_found_text(framework_command->group)));
+    return;
+  }
+  // Only a granted call has its body read.
+  auto body = call.read_body();
+  if (!body) {
+    call.reply(std::unexpected(malformed(body.error())));
+    return;
+  }
+  if (framework_command) {
+    Invocation invocation = make_invocation(app, call, framework_command->command, *std::move(body), caller);
     if (!(*group)(app, framework_command->command, invocation)) {
       invocation.reject(command_not_found_text(framework_command->command));
     }
     return;
   }
   const std::string command = call.key;
-  Invocation invocation = make_invocation(app, call, command);
+  Invocation invocation = make_invocation(app, call, command, *std::move(body), caller);
   if (!dispatch(app, command, invocation)) invocation.reject(command_not_found_text(command));
 }
 

@@ -25,7 +25,7 @@ WebKitUserContentManager* page_scripts_for(App::Impl& app, const std::string& in
       add_script(manager, std::string(script), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, nullptr);
     }
   }
-  add_script(manager, app.message_relay, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, std::string(kRelayWorld).c_str());
+  add_script(manager, app.message_relay, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, std::string(kRelayWorld).c_str());
   register_message_route(app, manager);
   if (!initialization_script.empty()) {
     add_script(manager, initialization_script, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, nullptr);

@@ -4,11 +4,20 @@ its pages served by the stand-in platform on port 443. Run under isolated.sh --d
 
 import os
 import pathlib
+import time
 import unittest
 
 from framework_e2e import Options, kPages, kWait, main
 from platform_server import PlatformServer
 import testlib
+
+
+def anonymous_memory_kib(pid):
+    """The process's resident anonymous memory (RssAnon), in KiB."""
+    for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("RssAnon:"):
+            return int(line.split()[1])
+    raise AssertionError(f"no RssAnon for process {pid}")
 
 
 class ChannelTest(unittest.TestCase):
@@ -67,25 +76,31 @@ class ChannelTest(unittest.TestCase):
         sandboxed = self.server.wait_result("sandboxed", kWait)
         self.assertEqual(sandboxed, {"err": "Command ping not allowed by ACL"})
 
-    def test_calls_fall_back_to_messages_where_requests_are_blocked(self):
+    def test_calls_are_served_where_the_page_may_not_make_requests(self):
         program = self.start_app("https://app.tovik.ir/fallback.html")
         found = self.server.wait_result("fallback", kWait)
         self.assertIn("err", found["request_blocked"])
+        small, large = found["bytes_expected"]
         cases = [
             ("ping", {"ok": {"pong": "ping"}}),
             ("local_only", {"err": "Command local_only not allowed by ACL"}),
             ("echo_missing", {"err": "invalid args `text` for command `echo_text`: "
                                      "command echo_text missing required key text"}),
-            ("bytes", {"ok": found["bytes_expected"]}),
+            ("echo_large", {"ok": "x" * 200000}),
+            ("small_bytes", {"ok": small}),
+            ("large_bytes", {"ok": large}),
             ("once", {"ok": "once"}),
             ("again", {"answered": False}),
-            ("new_call_id", {"answered": True, "reply": {"ok": True, "text": '"once"', "id": 4244}}),
-            ("wrong_key", {"answered": False}),
+            ("new_call_id", {"answered": True, "ok": True, "value": "once"}),
+            ("bad_call_id", {"answered": True, "ok": False,
+                             "value": "malformed call: the call id is not 32 hex digits"}),
+            # The page's world hands its relay the call id, the command and the body: no key.
+            ("sent_parts", 3),
         ]
         for key, expected in cases:
             with self.subTest(key):
                 self.assertEqual(found[key], expected)
-        self.assertEqual(program.output().count("dropped: wrong or missing invoke key"), 1)
+        self.assertEqual(program.output().count("dropped: wrong or missing invoke key"), 0)
 
     def test_relay_caller_stays_the_shown_page_while_another_loads(self):
         self.server.script("GET", "/slow.html", body="<!doctype html><p>slow</p>",
@@ -98,6 +113,70 @@ class ChannelTest(unittest.TestCase):
         })
         # The platform's page was being loaded while those calls were made.
         self.assertEqual(len(self.server.requests("/slow.html")), 1)
+
+    def test_every_frame_calls_as_its_own_document_and_no_other(self):
+        program = self.start_app("https://app.tovik.ir/frames.html")
+        frames = self.server.wait_result("frames", kWait)
+        forger = self.server.wait_result("forger", kWait)
+        cases = [
+            (frames["top"], {"ok": "https://app.tovik.ir"}),
+            (frames["blank"], {"ok": "https://app.tovik.ir"}),
+            (frames["srcdoc"], {"ok": "https://app.tovik.ir"}),
+            (frames["data"], {"err": "Command whoami not allowed by ACL"}),
+            (frames["first"], {"ok": None}),
+            (frames["replays"], [{"answered": False}] * 3),
+            (forger["dispatch"], "SecurityError"),
+            (forger["whoami"], {"ok": "https://other.example"}),
+            (forger["note"], {"err": "Command note not allowed by ACL"}),
+        ]
+        for found, expected in cases:
+            with self.subTest(expected=expected):
+                self.assertEqual(found, expected)
+        # Nothing the cross-origin frame posted to its parent ran, and the call sent again
+        # under its id ran once.
+        self.assertNotIn("note: forged", program.output())
+        self.assertEqual(program.output().count("note: replayed"), 1)
+
+    def test_a_page_that_replaces_every_global_still_calls_as_itself(self):
+        self.start_app("https://other.example/hostile.html")
+        found = self.server.wait_result("hostile", kWait)
+        self.assertGreater(found["replaced"], 20)
+        payload = bytes([0, 0, 0x02, 0x01]) + bytes(80000 - 4)
+        checksum = 0
+        for byte in payload:
+            checksum = (checksum * 31 + byte) % 2**32
+        self.assertEqual({key: value for key, value in found.items() if key != "replaced"}, {
+            "whoami": {"ok": "https://other.example"},
+            "iframe_ok": {"ok": {"pong": "iframe_ok"}},
+            "ping": {"err": "Command ping not allowed by ACL"},
+            "many": [{"ok": "https://other.example"}] * 3,
+            "bytes": {"ok": {"length": 80000, "checksum": checksum}},
+        })
+
+    def test_a_sub_frame_that_may_not_make_requests_has_its_calls_settled(self):
+        self.start_app("https://app.tovik.ir/csp_host.html")
+        found = self.server.wait_result("csp-frame", kWait)
+        self.assertIn("err", found["request_blocked"])
+        self.assertEqual({key: found[key] for key in ("small", "large", "refused")}, {
+            "small": {"ok": {"pong": "iframe_ok"}},
+            "large": {"ok": {"pong": "iframe_ok"}},
+            "refused": {"err": "Command ping not allowed by ACL"},
+        })
+
+    def test_bodies_of_calls_without_key_or_grant_are_not_taken_in(self):
+        program = self.start_app("https://app.tovik.ir/flood_host.html")
+        self.server.wait_result("flood-ready", kWait)
+        time.sleep(1)
+        before = anonymous_memory_kib(program.pid)
+        self.server.script("GET", "/api/flood", body={"go": True})
+        found = self.server.wait_result("flood", 120)
+        self.assertEqual(found["no_key"], [{"status": 204, "body": ""}] * 3)
+        self.assertEqual(found["no_grant"], [{"err": "Command ping not allowed by ACL"}] * 2)
+        time.sleep(1)
+        after = anonymous_memory_kib(program.pid)
+        # Five bodies of 50 MiB came in; the process keeps none of them.
+        self.assertLess(after - before, 40 * 1024, f"anonymous memory went from {before} to {after} KiB")
+        self.assertEqual(program.output().count("dropped: wrong or missing invoke key"), 3)
 
     def test_local_page_is_a_local_caller(self):
         self.start_app("local")

@@ -112,10 +112,28 @@ void run_window_lifecycle(Invocation call) {
   call.resolve(found);
 }
 
+// The caller as the command sees it: "local", or the remote page's origin.
+std::string caller_text(const framework::Caller& caller) {
+  const auto* address = std::get_if<base::Url>(&caller);
+  return address != nullptr ? std::string(address->origin()) : "local";
+}
+
 bool dispatch(Invocation& call) {
   const std::string& name = call.command();
   if (name == "ping" || name == "local_only" || name == "iframe_ok") {
     call.resolve({{"pong", name}});
+  } else if (name == "whoami") {
+    call.resolve(caller_text(call.caller()));
+  } else if (name == "note") {
+    // Leaves a line a test can count: each call that ran, once.
+    auto text = call.required_text("text");
+    if (!text) {
+      call.reject(text.error());
+    } else {
+      std::printf("note: %s\n", text->c_str());
+      std::fflush(stdout);
+      call.resolve(nullptr);
+    }
   } else if (name == "echo_text") {
     auto text = call.required_text("text");
     if (!text) call.reject(text.error());

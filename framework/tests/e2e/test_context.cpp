@@ -83,12 +83,15 @@ framework::AppContext make_test_context() {
                                  "plugin:event|listen", "plugin:event|unlisten", "plugin:event|emit",
                                  "plugin:event|emit_to", "plugin:app|name", "plugin:app|version",
                                  "plugin:app|identifier", "plugin:app|toolkit_version", "plugin:app|bogus",
-                                 "plugin:tray|new"};
+                                 "plugin:tray|new", "note"};
   for (const char* key : platform_keys) {
     table.allowed[key] = {rule(framework::LocalContext{}), remote("https://app.tovik.ir")};
   }
   table.allowed["local_only"] = {rule(framework::LocalContext{})};
   table.allowed["iframe_ok"] = {remote("https://other.example")};
+  table.allowed["byte_length"].push_back(remote("https://other.example"));
+  table.allowed["whoami"] = {rule(framework::LocalContext{}), remote("https://app.tovik.ir"),
+                             remote("https://other.example")};
   return context;
 }
 

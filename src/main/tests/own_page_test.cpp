@@ -7,7 +7,9 @@
 
 namespace {
 
-TEST(IsOwnPageAddress, NeedsTheMainLabelAndHttpsOnThePanelHost) {
+framework::Caller remote(const std::string& origin) { return *base::parse_url(origin); }
+
+TEST(IsOwnPageCall, NeedsTheMainLabelAndHttpsOnThePanelHost) {
   const std::string host = build_settings::kPlatformHost;
   struct Case {
     std::string label;
@@ -29,9 +31,34 @@ TEST(IsOwnPageAddress, NeedsTheMainLabelAndHttpsOnThePanelHost) {
       {"Main", "https://" + host + "/app/sanevo", false},
       {"main ", "https://" + host + "/app/sanevo", false},
   };
+  const framework::Caller panel = remote("https://" + host);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label + " " + c.address);
-    EXPECT_EQ(is_own_page_address(c.label, c.address), c.own);
+    EXPECT_EQ(is_own_page_call(c.label, panel, c.address), c.own);
+  }
+}
+
+// While a redirect to the panel is pending, the web view's address is already the panel's,
+// but the page that calls is the one still shown.
+TEST(IsOwnPageCall, NeedsTheCallerOnThePanelHostToo) {
+  const std::string host = build_settings::kPlatformHost;
+  const std::string shown = "https://" + host + "/app/sanevo";
+  struct Case {
+    framework::Caller caller;
+    bool own;
+  };
+  const Case cases[] = {
+      {remote("https://" + host), true},
+      {remote("https://" + host + ":8443"), true},
+      {remote("https://other.example"), false},
+      {remote("https://x." + host), false},
+      {remote("http://" + host), false},
+      {framework::LocalCaller{}, false},
+  };
+  for (const auto& c : cases) {
+    const auto* address = std::get_if<base::Url>(&c.caller);
+    SCOPED_TRACE(address ? std::string(address->href()) : "local");
+    EXPECT_EQ(is_own_page_call("main", c.caller, shown), c.own);
   }
 }
 

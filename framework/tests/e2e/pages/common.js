@@ -22,19 +22,30 @@ async function waitFor(path) {
   }
   throw new Error('no ' + path);
 }
-// Hands `call` to the relay as the invoke machinery would: its reply, if one came within 1.5 s.
+// A fresh call id as the invoke machinery makes them: 32 lower-case hex digits.
+function newCallId() {
+  return Array.from(crypto.getRandomValues(new Uint8Array(16)), (b) => b.toString(16).padStart(2, '0')).join('');
+}
+// Hands `call`, [call id, command, body], to this frame's relay as the invoke machinery
+// does: the reply, if one came within 1.5 s, as {answered, ok, value}.
 function relayCall(call) {
   return new Promise((resolve) => {
     document.addEventListener('__desktop_shell_relay_reply', (event) => {
-      const reply = JSON.parse(event.detail);
-      if (reply.id === call.id) resolve({answered: true, reply});
+      const callId = call[0];
+      if (event.detail.slice(0, callId.length) !== callId) return;
+      const reply = event.detail.slice(callId.length);
+      resolve({answered: true, ok: reply[0] === '1', value: JSON.parse(reply.slice(1))});
     });
-    document.dispatchEvent(new CustomEvent('__desktop_shell_relay_call', {detail: JSON.stringify(call)}));
+    document.dispatchEvent(new CustomEvent('__desktop_shell_relay_call', {detail: call}));
     setTimeout(() => resolve({answered: false}), 1500);
   });
 }
 // The next call the invoke machinery hands to the relay, as it sent it.
 function nextRelayedCall() {
   return new Promise((resolve) => document.addEventListener('__desktop_shell_relay_call',
-      (event) => resolve(JSON.parse(event.detail)), {once: true}));
+      (event) => resolve(event.detail), {once: true}));
+}
+// The promise's outcome as a plain record, or "unsettled" when it has none within `ms`.
+function settleWithin(promise, ms) {
+  return Promise.race([settle(promise), new Promise((resolve) => setTimeout(() => resolve('unsettled'), ms))]);
 }
