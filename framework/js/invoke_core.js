@@ -104,9 +104,9 @@
         try { value = text === '' ? null : parseJson(text); } catch (notJson) { value = text; }
         (ok ? resolve : reject)(value);
       }]);
-      const call = new NewCustomEvent(callEvent, {
-        detail: [callId, '' + command, sent], bubbles: false, cancelable: false, composed: false,
-      });
+      // JSON text goes as one text, which passes to the relay's world quicker than a list.
+      const detail = bytes === null ? callId + '\n' + command + '\n' + sent : [callId, '' + command, bytes];
+      const call = new NewCustomEvent(callEvent, { detail, bubbles: false, cancelable: false, composed: false });
       apply(dispatchEvent, page, [call]);
     });
   }

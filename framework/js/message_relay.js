@@ -24,12 +24,11 @@
 
   // Both routes answer "" for a call the host drops (a wrong key, a call already run),
   // else "1" or "0" and the outcome as JSON text.
-  function viaMessage(callId, command, body) {
-    const bytes = typeof body !== 'string';
+  function viaMessage(call, bytes) {
     // Read now, in this world: the document that holds this relay, whatever its page did.
-    const origin = self.origin;
-    return handler.postMessage([command, invokeKey, callId, origin, bytes ? 'bytes' : 'json',
-                                bytes ? toBase64(body) : body]);
+    // The caller and the key lead, so nothing the page wrote can pass for them.
+    const head = self.origin + '\n' + invokeKey + '\n';
+    return handler.postMessage(bytes ? head + 'b' + call[0] + '\n' + call[1] + '\n' + toBase64(call[2]) : head + 'j' + call);
   }
 
   function viaRequest(callId, command, body) {
@@ -41,6 +40,8 @@
         'Content-Type': bytes ? 'application/octet-stream' : 'application/json',
         '@INVOKE_KEY_HEADER@': invokeKey,
         '@CALL_ID_HEADER@': callId,
+        // The length in bytes where every character is one byte, as in JSON of base64 text.
+        '@BODY_SIZE_HEADER@': String(bytes ? body.byteLength : body.length),
       },
     }).then((response) => {
       if (response.status === 204) return '';
@@ -48,16 +49,26 @@
     });
   }
 
+  // A call is the text "<call id>\n<command>\n<JSON text>", or the list [call id, command,
+  // bytes].
   document.addEventListener('@RELAY_CALL_EVENT@', (event) => {
     const call = event.detail;
-    if (!Array.isArray(call) || call.length !== 3) return;
-    const callId = call[0];
-    const command = call[1];
-    const body = call[2];
-    if (typeof callId !== 'string' || typeof command !== 'string') return;
-    if (typeof body !== 'string' && !(body instanceof Uint8Array)) return;
-    const size = typeof body === 'string' ? body.length : body.byteLength;
-    const sent = size < largeBody ? viaMessage(callId, command, body) : viaRequest(callId, command, body);
+    let callId;
+    let sent;
+    if (typeof call === 'string') {
+      const idEnd = call.indexOf('\n');
+      const commandEnd = idEnd < 0 ? -1 : call.indexOf('\n', idEnd + 1);
+      if (commandEnd < 0) return;
+      callId = call.slice(0, idEnd);
+      sent = call.length - commandEnd - 1 < largeBody
+                 ? viaMessage(call, false)
+                 : viaRequest(callId, call.slice(idEnd + 1, commandEnd), call.slice(commandEnd + 1));
+    } else {
+      if (!Array.isArray(call) || call.length !== 3) return;
+      if (typeof call[0] !== 'string' || typeof call[1] !== 'string' || !(call[2] instanceof Uint8Array)) return;
+      callId = call[0];
+      sent = call[2].byteLength < largeBody ? viaMessage(call, true) : viaRequest(callId, call[1], call[2]);
+    }
     // A call that could not be sent settles all the same, rejected.
     sent.then((reply) => reply, () => '0' + notSent).then((reply) => {
       if (reply === '') return;

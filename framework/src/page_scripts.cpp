@@ -40,6 +40,7 @@ std::string message_relay_script(std::string_view invoke_key) {
                                              {"@INVOKE_KEY@", invoke_key},
                                              {"@INVOKE_KEY_HEADER@", kInvokeKeyHeader},
                                              {"@CALL_ID_HEADER@", kCallIdHeader},
+                                             {"@BODY_SIZE_HEADER@", kBodySizeHeader},
                                              {"@CHANNEL_BASE@", kChannelBase},
                                              {"@LARGE_BODY@", large_body},
                                              {"@NOT_SENT@", kNotSentText},

@@ -10,6 +10,9 @@ inline constexpr std::string_view kChannelScheme = "desktop-channel";
 inline constexpr std::string_view kChannelBase = "desktop-channel://localhost/";
 inline constexpr std::string_view kInvokeKeyHeader = "Desktop-Invoke-Key";
 inline constexpr std::string_view kCallIdHeader = "Desktop-Call-Id";
+// The relay's word on a request body's length, which the engine does not pass on: where it is
+// right, the host reads the body into one block of the right size.
+inline constexpr std::string_view kBodySizeHeader = "Desktop-Body-Size";
 // The isolated world of every frame's relay, and the message handler that only it reaches.
 inline constexpr std::string_view kRelayWorld = "desktop-shell-relay";
 inline constexpr std::string_view kMessageHandler = "desktopShellCall";

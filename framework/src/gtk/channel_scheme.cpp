@@ -1,5 +1,6 @@
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -45,9 +46,9 @@ std::string header(SoupMessageHeaders* headers, std::string_view name) {
   return value != nullptr ? value : "";
 }
 
-// A body read straight into memory that grows geometrically and is never zero-filled: the
-// engine does not tell the body's length. Large blocks are the system's own mappings (see
-// register_channel_scheme), so they go back when the call is done.
+// A body read straight into memory that is never zero-filled. The engine does not pass the
+// body's length on; the relay's size hint, where it is right, lets the first block fit, and
+// the block grows geometrically where it is not.
 struct BodyBuffer {
   struct Free {
     void operator()(char* bytes) const { std::free(bytes); }
@@ -56,14 +57,16 @@ struct BodyBuffer {
   std::size_t size = 0;
 };
 
-std::expected<BodyBuffer, std::string> read_all(GInputStream* stream) {
+std::expected<BodyBuffer, std::string> read_all(GInputStream* stream, std::size_t size_hint) {
   BodyBuffer body;
   std::size_t capacity = 0;
   while (true) {
     if (body.size == capacity) {
       if (capacity > kMaxBody) return std::unexpected(std::string("arguments are larger than 64 MiB"));
-      // One byte beyond the limit tells a body of exactly the limit from a larger one.
-      capacity = capacity == 0 ? kFirstRead : std::min(capacity * 2, kMaxBody + 1);
+      // One byte beyond the hint or the limit leaves room to see the end of the body, or to
+      // tell a body of exactly the limit from a larger one.
+      const std::size_t first = std::max(kFirstRead, std::min(size_hint, kMaxBody) + 1);
+      capacity = capacity == 0 ? first : std::min(capacity * 2, kMaxBody + 1);
       void* grown = std::realloc(body.bytes.get(), capacity);
       if (grown == nullptr) return std::unexpected(std::string("arguments do not fit in memory"));
       static_cast<void>(body.bytes.release());
@@ -80,10 +83,25 @@ std::expected<BodyBuffer, std::string> read_all(GInputStream* stream) {
   }
 }
 
-std::expected<InvokeBody, std::string> read_body(WebKitURISchemeRequest* request, bool bytes) {
+// Gives the blocks of large calls back to the system once calls have stopped for a while:
+// the allocator keeps freed blocks for reuse, which suits a run of chunks but would hold
+// their memory for good after the last.
+void trim_memory_later() {
+  static bool pending = false;
+  if (pending) return;
+  pending = true;
+  g_timeout_add_seconds(2, [](gpointer) {
+    pending = false;
+    malloc_trim(0);
+    return G_SOURCE_REMOVE;
+  }, nullptr);
+}
+
+std::expected<InvokeBody, std::string> read_body(WebKitURISchemeRequest* request, bool bytes, std::size_t size_hint) {
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
   if (stream == nullptr) return bytes ? InvokeBody(std::vector<std::uint8_t>()) : InvokeBody(Json::object());
-  auto body = read_all(stream);
+  trim_memory_later();
+  auto body = read_all(stream, size_hint);
   g_object_unref(stream);
   if (!body) return std::unexpected(body.error());
   const char* start = body->bytes.get();
@@ -128,10 +146,11 @@ void receive_call(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
   const bool bytes = header(headers, "Content-Type").starts_with("application/octet-stream");
+  const std::size_t size_hint = std::strtoull(header(headers, kBodySizeHeader).c_str(), nullptr, 10);
   auto pending = std::make_shared<PendingRequest>(request);
   handle_page_call(app, PageCall{
       *std::move(command), header(headers, kInvokeKeyHeader), header(headers, kCallIdHeader), *std::move(caller),
-      std::move(window), [request, bytes] { return read_body(request, bytes); },
+      std::move(window), [request, bytes, size_hint] { return read_body(request, bytes, size_hint); },
       [pending, origin](CommandResult result) mutable {
         // Whichever thread settles the call, the request is let go on the user-interface thread.
         run_on_ui_thread_without_waiting([pending = std::move(pending), origin, result = std::move(result)] {
@@ -144,9 +163,6 @@ void receive_call(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void register_channel_scheme(App::Impl& app) {
-  // A fixed threshold: blocks of large calls are mapped apart and unmapped when freed,
-  // instead of the threshold rising to the largest block seen and such blocks staying.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   register_secure_scheme(app.web_context, kChannelScheme, receive_call, &app);
 }
 

@@ -37,39 +37,47 @@ std::string outcome(const CommandResult& result) {
   return (result ? "1" : "0") + value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// The text at `index` of the relay's message, a list of texts; nothing when it is no text.
-std::optional<std::string> text_at(JSCValue* message, unsigned index) {
-  JSCValue* item = jsc_value_object_get_property_at_index(message, index);
-  std::optional<std::string> text;
-  if (jsc_value_is_string(item)) {
-    gchar* chars = jsc_value_to_string(item);
-    text = chars;
-    g_free(chars);
+// The relay's message, "<origin>\n<invoke key>\n<kind><call id>\n<command>\n<body>": the
+// kind "j" for a body of JSON text, "b" for bytes in base64.
+struct RelayMessage {
+  std::string_view origin;
+  std::string_view invoke_key;
+  char kind = 0;
+  std::string_view call_id;
+  std::string_view command;
+  std::string_view body;
+};
+
+std::optional<RelayMessage> split_message(std::string_view text) {
+  RelayMessage message;
+  std::string_view* const lines[] = {&message.origin, &message.invoke_key, &message.call_id, &message.command};
+  for (std::string_view* line : lines) {
+    const auto end = text.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    *line = text.substr(0, end);
+    text.remove_prefix(end + 1);
   }
-  g_object_unref(item);
-  return text;
+  if (message.call_id.empty()) return std::nullopt;
+  message.kind = message.call_id.front();
+  message.call_id.remove_prefix(1);
+  message.body = text;
+  return message;
 }
 
-std::expected<InvokeBody, std::string> body_of(JSCValue* message, const std::string& kind) {
-  JSCValue* item = jsc_value_object_get_property_at_index(message, 5);
-  gchar* chars = jsc_value_is_string(item) ? jsc_value_to_string(item) : nullptr;
-  g_object_unref(item);
-  if (chars == nullptr) return std::unexpected(std::string("not a page call"));
-  std::expected<InvokeBody, std::string> body = std::unexpected(std::string("not a page call"));
-  if (kind == "bytes") {
+std::expected<InvokeBody, std::string> body_of(const RelayMessage& message) {
+  if (message.kind == 'b') {
+    const std::string text(message.body);
     gsize size = 0;
-    guchar* decoded = g_base64_decode(chars, &size);
-    body = InvokeBody(std::vector<std::uint8_t>(decoded, decoded + size));
+    guchar* decoded = g_base64_decode(text.c_str(), &size);
+    InvokeBody bytes(std::vector<std::uint8_t>(decoded, decoded + size));
     g_free(decoded);
-  } else if (kind == "json" && chars[0] == '\0') {
-    body = InvokeBody(Json::object());
-  } else if (kind == "json") {
-    auto json = parse_json_body(chars);
-    if (json) body = InvokeBody(*std::move(json));
-    else body = std::unexpected(std::string("arguments are not JSON"));
+    return bytes;
   }
-  g_free(chars);
-  return body;
+  if (message.kind != 'j') return std::unexpected(std::string("not a page call"));
+  if (message.body.empty()) return InvokeBody(Json::object());
+  auto json = parse_json_body(message.body);
+  if (!json) return std::unexpected(std::string("arguments are not JSON"));
+  return InvokeBody(*std::move(json));
 }
 
 std::shared_ptr<Window::Impl> window_of(App::Impl& app, WebKitUserContentManager* manager) {
@@ -83,27 +91,24 @@ std::shared_ptr<Window::Impl> window_of(App::Impl& app, WebKitUserContentManager
   return nullptr;
 }
 
-// A frame's relay posts [command, invoke key, call id, origin, body kind, body]: the origin
-// is what the relay read from its own frame, in its own world, which no page script reaches.
+// Only the relays post here: the origin is what a relay read from its own frame, in its own
+// world, which no page script reaches.
 gboolean receive_message(WebKitUserContentManager* manager, JSCValue* message, WebKitScriptMessageReply* reply,
                          gpointer data) {
   auto& app = *static_cast<App::Impl*>(data);
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
   auto window = window_of(app, manager);
-  const bool listed = jsc_value_is_array(message);
-  auto command = listed ? text_at(message, 0) : std::nullopt;
-  auto key = listed ? text_at(message, 1) : std::nullopt;
-  auto call_id = listed ? text_at(message, 2) : std::nullopt;
-  auto origin = listed ? text_at(message, 3) : std::nullopt;
-  auto kind = listed ? text_at(message, 4) : std::nullopt;
-  auto caller = origin ? caller_of_origin(*origin) : std::nullopt;
-  if (!window || !command || !key || !call_id || !caller || !kind) {
+  std::unique_ptr<gchar, decltype(&g_free)> text(jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr,
+                                                 g_free);
+  auto parts = text ? split_message(text.get()) : std::nullopt;
+  auto caller = parts ? caller_of_origin(parts->origin) : std::nullopt;
+  if (!window || !caller) {
     send(*pending, outcome(std::unexpected(std::string("malformed call: not a page call"))));
     return TRUE;
   }
   handle_page_call(app, PageCall{
-      *std::move(command), *std::move(key), *std::move(call_id), *std::move(caller), std::move(window),
-      [message, kind = *std::move(kind)] { return body_of(message, kind); },
+      std::string(parts->command), std::string(parts->invoke_key), std::string(parts->call_id), *std::move(caller),
+      std::move(window), [&parts] { return body_of(*parts); },
       [pending](CommandResult result) mutable {
         // Whichever thread settles the call, the reply is let go on the user-interface thread.
         run_on_ui_thread_without_waiting(
