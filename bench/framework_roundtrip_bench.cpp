@@ -1,5 +1,6 @@
 // A page's call of an inline no-op command through the framework, against a raw engine
-// message round trip in the same run (goal: at most 1.5 times that, and at most 0.2 ms).
+// message round trip from an isolated world, where the framework's relays post, in the same
+// run (goal: at most 1.5 times that, and at most 0.2 ms).
 // Needs a display: bench/framework/run.sh framework_roundtrip_bench
 #include <benchmark/benchmark.h>
 
@@ -42,8 +43,13 @@ void bare(benchmark::State& state, const char* mode, double* median_ms) {
   }
 }
 
-void BM_RawWebKitMessageRoundTrip(benchmark::State& state) { bare(state, "echo", &raw_median_ms); }
+void BM_RawWebKitMessageRoundTrip(benchmark::State& state) { bare(state, "echo", nullptr); }
 BENCHMARK(BM_RawWebKitMessageRoundTrip)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+void BM_RawWebKitIsolatedWorldMessageRoundTrip(benchmark::State& state) {
+  bare(state, "echo-isolated", &raw_median_ms);
+}
+BENCHMARK(BM_RawWebKitIsolatedWorldMessageRoundTrip)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 // What a request on a custom scheme costs by itself: the floor under the framework's channel.
 void BM_RawCustomSchemeFetchRoundTrip(benchmark::State& state) { bare(state, "fetch", nullptr); }
@@ -58,7 +64,7 @@ int main(int argc, char** argv) {
                                    benchmark::Initialize(&argc, argv);
                                    benchmark::RunSpecifiedBenchmarks();
                                    if (raw_median_ms > 0) {
-                                     std::printf("framework/raw median ratio: %.2f (goal <= 1.5; framework median "
+                                     std::printf("framework/raw isolated-world median ratio: %.2f (goal <= 1.5; framework median "
                                                  "%.3f ms, goal <= 0.2 ms)\n",
                                                  framework_median_ms / raw_median_ms, framework_median_ms);
                                    }

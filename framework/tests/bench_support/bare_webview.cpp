@@ -1,5 +1,7 @@
 // The baselines of the framework's benchmarks: a bare GTK window with a bare web view.
 //   framework-bare-webview echo CALLS   prints the median and mean of CALLS raw message round trips
+//   framework-bare-webview echo-isolated CALLS   the same from an isolated script world, where the
+//                                         framework's relays post their messages
 //   framework-bare-webview fetch CALLS  the same for fetches of a custom scheme that answers at once
 //   framework-bare-webview idle [--sandbox]   says "ready" two seconds after its idle page loaded,
 //                                             and stays until it is ended
@@ -57,11 +59,12 @@ void on_loaded(WebKitWebView*, WebKitLoadEvent event, gpointer) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: framework-bare-webview echo CALLS | fetch CALLS | idle [--sandbox]\n");
+    std::fprintf(stderr, "usage: framework-bare-webview echo CALLS | echo-isolated CALLS | fetch CALLS | idle [--sandbox]\n");
     return 2;
   }
   gtk_init(&argc, &argv);
   const bool echo = std::strcmp(argv[1], "echo") == 0;
+  const bool isolated = std::strcmp(argv[1], "echo-isolated") == 0;
   const bool fetch = std::strcmp(argv[1], "fetch") == 0;
   WebKitWebContext* context = webkit_web_context_new();
   if (argc > 2 && std::strcmp(argv[2], "--sandbox") == 0) webkit_web_context_set_sandbox_enabled(context, TRUE);
@@ -72,7 +75,23 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  if (echo || fetch) {
+  if (isolated) {
+    constexpr const char* kWorld = "bench-isolated";
+    g_signal_connect(manager, "script-message-with-reply-received::echo", G_CALLBACK(on_echo), nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, "echo", kWorld);
+    g_signal_connect(manager, "script-message-received::done", G_CALLBACK(on_done), nullptr);
+    webkit_user_content_manager_register_script_message_handler_in_world(manager, "done", kWorld);
+    const std::string script = std::string(framework_bench::kMeasureScript) +
+                               "const call = (name, args) => window.webkit.messageHandlers[name].postMessage(args);"
+                               "setTimeout(() => measure('echo', null, " + std::to_string(std::atoi(argv[2])) +
+                               ").then((r) => window.webkit.messageHandlers.done.postMessage(r)), 200);";
+    WebKitUserScript* measuring = webkit_user_script_new_for_world(
+        script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, kWorld,
+        nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, measuring);
+    webkit_user_script_unref(measuring);
+    webkit_web_view_load_html(view, kIdlePage, "https://bench.invalid/");
+  } else if (echo || fetch) {
     g_signal_connect(manager, "script-message-with-reply-received::echo", G_CALLBACK(on_echo), nullptr);
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, "echo", nullptr);
     g_signal_connect(manager, "script-message-received::done", G_CALLBACK(on_done), nullptr);
