@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,11 +25,18 @@ class JsonMemberIndex {
   std::optional<std::size_t> earlier_position_of_last(const JsonMembers& members);
 
  private:
-  void rebuild(const JsonMembers& members, std::size_t count);
+  // A slot names an indexed member and part of its key's hash, so that most probes that miss
+  // never touch the member itself.
+  struct Slot {
+    std::uint32_t position_after = 0;  // the member's position + 1; 0 is a free slot
+    std::uint32_t hash_part = 0;
+  };
+
+  void rebuild();
   std::optional<std::size_t> find_or_add(const JsonMembers& members, std::size_t position);
 
-  std::vector<std::size_t> slots_;  // a member's position + 1; 0 is a free slot
-  std::size_t indexed_ = 0;
+  std::vector<Slot> slots_;
+  std::vector<std::uint64_t> hashes_;  // of the indexed members' keys, by position
 };
 
 }  // namespace framework
