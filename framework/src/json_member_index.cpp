@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <random>
 #include <string_view>
@@ -17,10 +18,15 @@ namespace {
 constexpr std::size_t kScannedMembers = 16;
 
 std::array<std::uint64_t, 2> new_hash_key() {
-  std::random_device random;
-  std::array<std::uint64_t, 2> key{};
-  for (auto& word : key) word = (std::uint64_t{random()} << 32) ^ random();
-  return key;
+  try {
+    std::random_device random;
+    std::array<std::uint64_t, 2> key{};
+    for (auto& word : key) word = (std::uint64_t{random()} << 32) ^ random();
+    return key;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "cannot read random bits for the JSON member index: %s\n", error.what());
+    std::abort();
+  }
 }
 
 // SipHash-1-3: a keyed hash whose collisions cannot be found without the key.
