@@ -11,6 +11,9 @@ namespace {
 
 enum class Failure { not_json, too_deep };
 
+constexpr std::size_t kFirstMembers = 8;
+constexpr std::size_t kFirstContainers = 8;
+
 // An object being read: members gather in a vector of their own, whose moves are cheap, and
 // go into the value's ordered map in one pass once it closes.
 class ObjectUnderway {
@@ -18,6 +21,8 @@ class ObjectUnderway {
   std::string key;  // the key of the member whose value is being read
 
   void add(framework::Json value) {
+    // Most objects are small: one allocation instead of several growths.
+    if (members_.empty()) members_.reserve(kFirstMembers);
     members_.emplace_back(std::move(key), std::move(value));
     // A repeated key keeps its first place and takes the last value, as in the JSON reader.
     if (auto earlier = index_.earlier_position_of_last(members_)) {
@@ -50,7 +55,7 @@ struct Container {
 // Reads with a stack of open containers instead of recursion, so depth costs no call stack.
 class BodyReader {
  public:
-  explicit BodyReader(std::string_view text) : text_(text) {}
+  explicit BodyReader(std::string_view text) : text_(text) { open_.reserve(kFirstContainers); }
 
   std::expected<framework::Json, Failure> read() {
     skip_space();
@@ -110,9 +115,10 @@ class BodyReader {
   }
 
   framework::Json close() {
-    Container container = std::move(open_.back());
+    Container& container = open_.back();
+    framework::Json value = container.is_object ? std::move(container.object).finish() : std::move(container.array);
     open_.pop_back();
-    return container.is_object ? std::move(container.object).finish() : std::move(container.array);
+    return value;
   }
 
   // A member's key and colon, leaving the reader at its value.

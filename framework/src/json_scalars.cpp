@@ -1,6 +1,7 @@
 #include "json_scalars.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -60,15 +61,22 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t at) {
   return 0;
 }
 
+// Each byte's value as a hexadecimal digit, or kNotHex.
+constexpr unsigned char kNotHex = 0xFF;
+constexpr auto kHexValues = [] {
+  std::array<unsigned char, 256> values{};
+  values.fill(kNotHex);
+  for (int i = 0; i < 10; ++i) values['0' + i] = static_cast<unsigned char>(i);
+  for (int i = 0; i < 6; ++i) values['a' + i] = values['A' + i] = static_cast<unsigned char>(10 + i);
+  return values;
+}();
+
 std::optional<char32_t> hex_unit(std::string_view text, std::size_t at) {
   if (at + 4 > text.size()) return std::nullopt;
   char32_t unit = 0;
-  for (const char c : text.substr(at, 4)) {
-    unsigned digit;
-    if (is_digit(c)) digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return std::nullopt;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    const unsigned char digit = kHexValues[static_cast<unsigned char>(text[i])];
+    if (digit == kNotHex) return std::nullopt;
     unit = unit * 16 + digit;
   }
   return unit;
