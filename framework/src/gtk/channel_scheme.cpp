@@ -108,7 +108,7 @@ std::expected<InvokeBody, std::string> read_body(WebKitURISchemeRequest* request
   if (bytes) return InvokeBody(std::vector<std::uint8_t>(start, start + body->size));
   if (body->size == 0) return InvokeBody(Json::object());
   auto json = parse_json_body(std::string_view(start, body->size));
-  if (!json) return std::unexpected(std::string("arguments are not JSON"));
+  if (!json) return std::unexpected(json.error());
   return InvokeBody(*std::move(json));
 }
 

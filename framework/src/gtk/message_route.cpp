@@ -76,7 +76,7 @@ std::expected<InvokeBody, std::string> body_of(const RelayMessage& message) {
   if (message.kind != 'j') return std::unexpected(std::string("not a page call"));
   if (message.body.empty()) return InvokeBody(Json::object());
   auto json = parse_json_body(message.body);
-  if (!json) return std::unexpected(std::string("arguments are not JSON"));
+  if (!json) return std::unexpected(json.error());
   return InvokeBody(*std::move(json));
 }
 
