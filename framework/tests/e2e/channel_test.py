@@ -95,7 +95,7 @@ class ChannelTest(unittest.TestCase):
             ("bad_call_id", {"answered": True, "ok": False,
                              "value": "malformed call: the call id is not 32 hex digits"}),
             # The page's world hands its relay the call id, the command and the body: no key.
-            ("sent_parts", 3),
+            ("sent_parts", ["h" * 32, "echo_text", '{"text":"once"}']),
         ]
         for key, expected in cases:
             with self.subTest(key):

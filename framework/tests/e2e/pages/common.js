@@ -26,12 +26,12 @@ async function waitFor(path) {
 function newCallId() {
   return Array.from(crypto.getRandomValues(new Uint8Array(16)), (b) => b.toString(16).padStart(2, '0')).join('');
 }
-// Hands `call`, [call id, command, body], to this frame's relay as the invoke machinery
-// does: the reply, if one came within 1.5 s, as {answered, ok, value}.
+// Hands `call`, the text "<call id>\n<command>\n<JSON text>", to this frame's relay as the
+// invoke machinery does: the reply, if one came within 1.5 s, as {answered, ok, value}.
 function relayCall(call) {
+  const callId = call.slice(0, call.indexOf('\n'));
   return new Promise((resolve) => {
     document.addEventListener('__desktop_shell_relay_reply', (event) => {
-      const callId = call[0];
       if (event.detail.slice(0, callId.length) !== callId) return;
       const reply = event.detail.slice(callId.length);
       resolve({answered: true, ok: reply[0] === '1', value: JSON.parse(reply.slice(1))});
