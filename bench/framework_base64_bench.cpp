@@ -34,6 +34,22 @@ void BM_Base64MiBPerCall(benchmark::State& state) {
 }
 BENCHMARK(BM_Base64MiBPerCall)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The same JSON text as a raw custom-scheme POST that the scheme reads whole, in the same run.
+void BM_RawCustomSchemePostOfTheSameJson(benchmark::State& state) {
+  for (auto _ : state) {
+    auto result = framework_bench::run_bare_webview({"post-json", std::to_string(kCalls), std::to_string(kMiB)});
+    if (!result) {
+      state.SkipWithError(result.error().c_str());
+      return;
+    }
+    const double total_ms = result->value("total_ms", 0.0);
+    state.SetIterationTime(total_ms / 1e3);
+    state.counters["MiB_per_s"] = kCalls / (total_ms / 1e3);
+    state.counters["median_ms_per_call"] = result->value("median_ms", 0.0);
+  }
+}
+BENCHMARK(BM_RawCustomSchemePostOfTheSameJson)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -83,14 +83,18 @@ std::expected<BodyBuffer, std::string> read_all(GInputStream* stream, std::size_
   }
 }
 
-// Gives the blocks of large calls back to the system once calls have stopped for a while:
-// the allocator keeps freed blocks for reuse, which suits a run of chunks but would hold
-// their memory for good after the last.
+// Gives the blocks of large calls back to the system once no large call has come for two
+// seconds: the allocator keeps freed blocks for reuse, which suits a run of chunks but would
+// hold their memory for good after the last. User-interface thread only.
 void trim_memory_later() {
+  constexpr gint64 kQuiet = 2 * G_USEC_PER_SEC;
+  static gint64 last_call = 0;
   static bool pending = false;
+  last_call = g_get_monotonic_time();
   if (pending) return;
   pending = true;
-  g_timeout_add_seconds(2, [](gpointer) {
+  g_timeout_add_seconds(2, [](gpointer) -> gboolean {
+    if (g_get_monotonic_time() - last_call < kQuiet) return G_SOURCE_CONTINUE;
     pending = false;
     malloc_trim(0);
     return G_SOURCE_REMOVE;

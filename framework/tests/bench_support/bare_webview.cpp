@@ -3,6 +3,8 @@
 //   framework-bare-webview echo-isolated CALLS   the same from an isolated script world, where the
 //                                         framework's relays post their messages
 //   framework-bare-webview fetch CALLS  the same for fetches of a custom scheme that answers at once
+//   framework-bare-webview post-json CALLS SIZE   the same for POSTs of the JSON text {"data": SIZE
+//                                         bytes as base64} that the scheme reads whole first
 //   framework-bare-webview idle [--sandbox]   says "ready" two seconds after its idle page loaded,
 //                                             and stays until it is ended
 #include <gtk/gtk.h>
@@ -44,6 +46,17 @@ void answer_at_once(WebKitURISchemeRequest* request, gpointer) {
   g_object_unref(stream);
 }
 
+void read_then_answer(WebKitURISchemeRequest* request, gpointer data) {
+  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+  if (body != nullptr) {
+    static char buffer[1 << 20];
+    while (g_input_stream_read(body, buffer, sizeof buffer, nullptr, nullptr) > 0) {
+    }
+    g_object_unref(body);
+  }
+  answer_at_once(request, data);
+}
+
 gboolean say_ready(gpointer) {
   std::printf("ready\n");
   std::fflush(stdout);
@@ -59,13 +72,14 @@ void on_loaded(WebKitWebView*, WebKitLoadEvent event, gpointer) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: framework-bare-webview echo CALLS | echo-isolated CALLS | fetch CALLS | idle [--sandbox]\n");
+    std::fprintf(stderr, "usage: framework-bare-webview echo CALLS | echo-isolated CALLS | fetch CALLS | post-json CALLS SIZE | idle [--sandbox]\n");
     return 2;
   }
   gtk_init(&argc, &argv);
   const bool echo = std::strcmp(argv[1], "echo") == 0;
   const bool isolated = std::strcmp(argv[1], "echo-isolated") == 0;
-  const bool fetch = std::strcmp(argv[1], "fetch") == 0;
+  const bool post_json = std::strcmp(argv[1], "post-json") == 0;
+  const bool fetch = post_json || std::strcmp(argv[1], "fetch") == 0;
   WebKitWebContext* context = webkit_web_context_new();
   if (argc > 2 && std::strcmp(argv[2], "--sandbox") == 0) webkit_web_context_set_sandbox_enabled(context, TRUE);
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
@@ -96,14 +110,18 @@ int main(int argc, char** argv) {
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, "echo", nullptr);
     g_signal_connect(manager, "script-message-received::done", G_CALLBACK(on_done), nullptr);
     webkit_user_content_manager_register_script_message_handler(manager, "done");
-    webkit_web_context_register_uri_scheme(context, "bench", answer_at_once, nullptr, nullptr);
+    webkit_web_context_register_uri_scheme(context, "bench", post_json ? read_then_answer : answer_at_once, nullptr,
+                                           nullptr);
     webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context), "bench");
     const std::string call =
-        echo ? "const call = (name, args) => window.webkit.messageHandlers[name].postMessage(args);"
-             : "const call = () => fetch('bench://x/', {method: 'POST', body: '{}'}).then((r) => r.text());";
+        echo        ? "const call = (name, args) => window.webkit.messageHandlers[name].postMessage(args);"
+        : post_json ? "const call = (name, args) => fetch('bench://x/', {method: 'POST', body: JSON.stringify(args),"
+                      " headers: {'Content-Type': 'application/json'}}).then((r) => r.text());"
+                    : "const call = () => fetch('bench://x/', {method: 'POST', body: '{}'}).then((r) => r.text());";
+    const std::string args = post_json && argc > 3 ? "{data: base64Of(" + std::to_string(std::atoi(argv[3])) + ")}"
+                                                   : "null";
     const std::string page = "<!doctype html><html><body><script>" + std::string(framework_bench::kMeasureScript) +
-                             call +
-                             "measure('echo', null, " + std::to_string(std::atoi(argv[2])) +
+                             call + "measure('echo', " + args + ", " + std::to_string(std::atoi(argv[2])) +
                              ").then((r) => window.webkit.messageHandlers.done.postMessage(r));"
                              "</script></body></html>";
     webkit_web_view_load_html(view, page.c_str(), "https://bench.invalid/");
