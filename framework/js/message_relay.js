@@ -69,10 +69,10 @@
       callId = call[0];
       sent = call[2].byteLength < largeBody ? viaMessage(call, true) : viaRequest(callId, call[1], call[2]);
     }
+    const forward = (reply) => {
+      if (reply !== '') document.dispatchEvent(new CustomEvent(replyEvent, { detail: callId + reply }));
+    };
     // A call that could not be sent settles all the same, rejected.
-    sent.then((reply) => reply, () => '0' + notSent).then((reply) => {
-      if (reply === '') return;
-      document.dispatchEvent(new CustomEvent(replyEvent, { detail: callId + reply }));
-    });
+    sent.then(forward, () => forward('0' + notSent));
   });
 })();
