@@ -98,9 +98,12 @@ gboolean receive_message(WebKitUserContentManager* manager, JSCValue* message, W
   auto& app = *static_cast<App::Impl*>(data);
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
   auto window = window_of(app, manager);
-  std::unique_ptr<gchar, decltype(&g_free)> text(jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr,
-                                                 g_free);
-  auto parts = text ? split_message(text.get()) : std::nullopt;
+  // As bytes with their length: a page's text may hold NUL characters, which must not end it.
+  std::unique_ptr<GBytes, decltype(&g_bytes_unref)> text(
+      jsc_value_is_string(message) ? jsc_value_to_string_as_bytes(message) : nullptr, g_bytes_unref);
+  gsize size = 0;
+  const auto* chars = text ? static_cast<const char*>(g_bytes_get_data(text.get(), &size)) : nullptr;
+  auto parts = chars != nullptr ? split_message(std::string_view(chars, size)) : std::nullopt;
   auto caller = parts ? caller_of_origin(parts->origin) : std::nullopt;
   if (!window || !caller) {
     send(*pending, outcome(std::unexpected(std::string("malformed call: not a page call"))));

@@ -94,6 +94,10 @@ class ChannelTest(unittest.TestCase):
             ("new_call_id", {"answered": True, "ok": True, "value": "once"}),
             ("bad_call_id", {"answered": True, "ok": False,
                              "value": "malformed call: the call id is not 32 hex digits"}),
+            # Bodies the page wrote itself, read strictly on this route too.
+            ("nul_ended", {"answered": True, "ok": False, "value": "malformed call: arguments are not JSON"}),
+            ("too_deep", {"answered": True, "ok": False,
+                          "value": "malformed call: arguments are nested deeper than 512 levels"}),
             # The page's world hands its relay the call id, the command and the body: no key.
             ("sent_parts", ["h" * 32, "echo_text", '{"text":"once"}']),
         ]
