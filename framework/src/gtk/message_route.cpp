@@ -68,16 +68,17 @@ std::expected<InvokeBody, std::string> body_of(const RelayMessage& message) {
   if (message.kind == 'b') {
     const std::string text(message.body);
     gsize size = 0;
-    guchar* decoded = g_base64_decode(text.c_str(), &size);
-    InvokeBody bytes(std::vector<std::uint8_t>(decoded, decoded + size));
-    g_free(decoded);
-    return bytes;
+    const std::unique_ptr<guchar, decltype(&g_free)> decoded(g_base64_decode(text.c_str(), &size), g_free);
+    return InvokeBody(std::vector<std::uint8_t>(decoded.get(), decoded.get() + size));
   }
   if (message.kind != 'j') return std::unexpected(std::string("not a page call"));
-  if (message.body.empty()) return InvokeBody(Json::object());
+  // Made in place: moving a finished body in draws a false uninitialised-use warning from g++
+  // with the sanitizers.
+  using Body = std::expected<InvokeBody, std::string>;
+  if (message.body.empty()) return Body(std::in_place, Json::object());
   auto json = parse_json_body(message.body);
   if (!json) return std::unexpected(json.error());
-  return InvokeBody(*std::move(json));
+  return Body(std::in_place, *std::move(json));
 }
 
 std::shared_ptr<Window::Impl> window_of(App::Impl& app, WebKitUserContentManager* manager) {
