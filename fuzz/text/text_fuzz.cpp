@@ -122,11 +122,11 @@ void check_white_space(std::string_view text) {
   const std::string_view trimmed = base::trim_white_space(text);
   fuzz::require(trimmed.empty() || is_inside(trimmed, text), "the trimmed text lies inside the text");
   fuzz::require(base::trim_white_space(trimmed) == trimmed, "trimming twice changes nothing");
-  for (std::string_view piece : base::split_white_space(text)) {
-    fuzz::require(!piece.empty() && is_inside(piece, text), "a piece is non-empty and lies inside the text");
-    fuzz::require(base::trim_white_space(piece) == piece, "a piece has no white space at its ends");
-    const auto again = base::split_white_space(piece);
-    fuzz::require(again.size() == 1 && again.front() == piece, "a piece has no white space inside");
+  for (std::string_view word : base::split_white_space(text)) {
+    fuzz::require(!word.empty() && is_inside(word, text), "a word is non-empty and lies inside the text");
+    fuzz::require(base::trim_white_space(word) == word, "a word has no white space at its ends");
+    const auto again = base::split_white_space(word);
+    fuzz::require(again.size() == 1 && again.front() == word, "a word has no white space inside");
   }
 }
 
