@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang 16 (libFuzzer, ASan, UBSan) in their own build folder and
-# runs all of them at once, each for FUZZ_SECONDS, on a scratch copy of its corpus and
-# reproducers so that the committed seeds stay small. Prints each target's executions and
-# coverage; fails when any target found a crash, a leak, a hang or a broken property.
+# runs all of them at once, each for FUZZ_SECONDS, on a scratch copy of its seeds (corpus,
+# reproducers, inputs that must match) so that the committed ones stay small. Prints each
+# target's executions and coverage; fails when any target found a crash, a leak, a hang or a broken property.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,8 +30,9 @@ for folder in "$root"/fuzz/*/corpus; do
   name=$(basename "$(dirname "$folder")")
   targets+=("$name")
   mkdir -p "$work/$name/corpus"
-  cp "$folder"/* "$work/$name/corpus/"
-  if [ -d "$root/fuzz/$name/reproducers" ]; then cp "$root/fuzz/$name/reproducers"/* "$work/$name/corpus/"; fi
+  for seeds in corpus reproducers must_match; do
+    if [ -d "$root/fuzz/$name/$seeds" ]; then cp "$root/fuzz/$name/$seeds"/* "$work/$name/corpus/"; fi
+  done
 done
 
 echo "fuzzing ${#targets[@]} targets for ${seconds} s each; logs in $work/<target>/fuzz.log" >&2
