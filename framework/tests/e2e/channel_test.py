@@ -87,6 +87,7 @@ class ChannelTest(unittest.TestCase):
             ("echo_missing", {"err": "invalid args `text` for command `echo_text`: "
                                      "command echo_text missing required key text"}),
             ("echo_large", {"ok": "x" * 200000}),
+            ("too_large", {"err": "malformed call: arguments are larger than 64 MiB"}),
             ("small_bytes", {"ok": small}),
             ("large_bytes", {"ok": large}),
             ("once", {"ok": "once"}),
