@@ -31,8 +31,12 @@ size_t on_header(char* data, size_t size, size_t count, void* context) {
   return status >= 200 && status <= 299 ? size * count : 0;
 }
 
+// A reply beyond the limit ends the transfer at once, unread and unheld; it reads as
+// a body that did not arrive.
 size_t on_body(char* data, size_t size, size_t count, void* context) {
-  static_cast<Transfer*>(context)->reply.body.append(data, size * count);
+  std::string& body = static_cast<Transfer*>(context)->reply.body;
+  if (size * count > kReplyBodyLimit - body.size()) return 0;
+  body.append(data, size * count);
   return size * count;
 }
 
@@ -78,6 +82,13 @@ HttpReply SsoClient::Connection::post(std::string_view path, const std::string& 
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(overall.count()));
+  // A call is made once. libcurl sends a request again on a new connection when the
+  // reused one it went out on turns out dead, so every call has a connection of its
+  // own; and it speaks HTTP/1.1, as HTTP/2 sends again a request whose stream the
+  // server refused.
+  curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+  curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+  curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   CURLcode result = curl_easy_perform(curl);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
   curl_slist_free_all(headers);
