@@ -46,8 +46,8 @@ def vault_read() -> str | None:
     return completed.stdout.decode() if completed.returncode == 0 else None
 
 
-def vault_write(text: str) -> None:
-    subprocess.run(["secret-tool", "store", "--label=shared.ir.tovik.desktop.signin", *kService],
+def vault_write(text: str, label: str = "shared.ir.tovik.desktop.signin") -> None:
+    subprocess.run(["secret-tool", "store", f"--label={label}", *kService],
                    input=text.encode(), check=True, timeout=10)
 
 
@@ -407,7 +407,7 @@ class OneItemTest(unittest.TestCase):
                       headers={"Location": "/app/sanevo?standalone=1&sv=1.0.0.2"})
 
     def test_start_up_and_share_rewrite_the_item_another_program_stored(self):
-        vault_write(kValidRecord)
+        vault_write(kValidRecord, label="x")
         with SigninRun(prepare=self.prepare) as run:
             run.ready()
             self.assertIn("[tovik-signin] start: shared session \u2192 ticket hand-off", run.log_lines())
