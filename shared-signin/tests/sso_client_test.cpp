@@ -197,7 +197,9 @@ TEST(SsoClientReplies, HugeReplyIsABadReplyAtOnceWithoutHoldingIt) {
   auto start = Clock::now();
   EXPECT_EQ(mint_ticket(client, "access").error(), ReplyError::bad_reply);
   EXPECT_LT(Clock::now() - start, 2s);
-  EXPECT_LT(peak_resident_kib() - peak_before, 32 * 1024);
+  // Loading the client library and the CA store counts too (several times more under the
+  // sanitizers); the body would take 1 GiB.
+  EXPECT_LT(peak_resident_kib() - peak_before, 128 * 1024);
 }
 
 // The platform keeps the connection of the first call alive, then closes it on the
