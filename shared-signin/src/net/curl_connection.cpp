@@ -88,40 +88,41 @@ void SsoClient::Connection::build_handle() {
 HttpReply SsoClient::Connection::post(std::string_view path, const std::string& json_body,
                                        std::optional<std::string_view> bearer) {
   if (handle_ == nullptr) build_handle();
+  const CurlLibrary& library = curl_library();
   auto* curl = static_cast<CURL*>(handle_);
   const RequestLimits& limits = limits_;
   Transfer transfer{curl, limits, Clock::now(), {}, {}};
   std::string url = base_address + std::string(path);
-  curl_slist* headers = curl_library().slist_append(nullptr, "Content-Type: application/json");
+  curl_slist* headers = library.slist_append(nullptr, "Content-Type: application/json");
   std::string authorization;
   if (bearer) {
     authorization = "Authorization: Bearer " + std::string(*bearer);
-    headers = curl_library().slist_append(headers, authorization.c_str());
+    headers = library.slist_append(headers, authorization.c_str());
   }
   // The longest a request may take: the head's time-out and the body's after it.
   auto overall = limits.head.count() > 0 ? limits.head + limits.body : std::chrono::milliseconds(0);
-  curl_library().easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_library().easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_library().easy_setopt(curl, CURLOPT_POSTFIELDS, json_body.c_str());
-  curl_library().easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(json_body.size()));
-  curl_library().easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
-  curl_library().easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-  curl_library().easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
-  curl_library().easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_library().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_library().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-  curl_library().easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_library().easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(overall.count()));
+  library.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  library.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  library.easy_setopt(curl, CURLOPT_POSTFIELDS, json_body.c_str());
+  library.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(json_body.size()));
+  library.easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+  library.easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  library.easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+  library.easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  library.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  library.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+  library.easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  library.easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(overall.count()));
   // A call is made once. libcurl sends a request again on a new connection when the
   // reused one it went out on turns out dead, so every call has a connection of its
   // own; and it speaks HTTP/1.1, as HTTP/2 sends again a request whose stream the
   // server refused.
-  curl_library().easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-  curl_library().easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-  curl_library().easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  CURLcode result = curl_library().easy_perform(curl);
-  curl_library().easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-  curl_library().slist_free_all(headers);
+  library.easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+  library.easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+  library.easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  CURLcode result = library.easy_perform(curl);
+  library.easy_setopt(curl, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+  library.slist_free_all(headers);
   transfer.reply.body_complete = result == CURLE_OK;
   return std::move(transfer.reply);
 }
