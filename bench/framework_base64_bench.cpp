@@ -13,7 +13,7 @@ framework_bench::BenchApp* bench_app = nullptr;
 
 bool decode_command(framework::Invocation& call) {
   if (call.command() != "decode") return false;
-  auto data = call.required_text("data");
+  auto data = call.required_text_view("data");
   if (!data) {
     call.reject(data.error());
     return true;

@@ -8,7 +8,6 @@ packages=(
   build-essential cmake pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libsecret-1-dev libcurl4-openssl-dev libssl-dev
   nlohmann-json3-dev libbrotli-dev libicu-dev brotli
-  libsimdjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # run and test
   xvfb xauth gnome-keyring libsecret-tools openbox imagemagick openssl x11-utils

@@ -23,14 +23,17 @@ std::string_view clean_url_input(std::string_view input, std::string& storage) {
                                   input.find('\n') != std::string_view::npos ||
                                   input.find('\r') != std::string_view::npos;
   if (!has_tab_or_newline) return input;
-
-  std::string without_tabs;
-  without_tabs.reserve(input.size());
-  for (const char c : input) {
-    if (!is_tab_or_newline(c)) without_tabs += c;
-  }
-  storage = std::move(without_tabs);
+  storage = without_tabs_and_newlines(input);
   return storage;
+}
+
+std::string without_tabs_and_newlines(std::string_view input) {
+  std::string without;
+  without.reserve(input.size());
+  for (const char c : input) {
+    if (!is_tab_or_newline(c)) without += c;
+  }
+  return without;
 }
 
 }  // namespace base

@@ -11,4 +11,7 @@ namespace base {
 // otherwise into storage.
 std::string_view clean_url_input(std::string_view input, std::string& storage);
 
+// The input with every ASCII tab and newline removed, as the parser reads it.
+std::string without_tabs_and_newlines(std::string_view input);
+
 }  // namespace base

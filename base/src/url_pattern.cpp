@@ -6,6 +6,7 @@
 
 #include "url_pattern_canonical.h"
 #include "url_pattern_constructor_string.h"
+#include "url_utf8.h"
 
 namespace base {
 namespace {
@@ -31,10 +32,19 @@ void fill_parts(UrlPatternParts& parts) {
   }
 }
 
+// The pattern is read as Unicode text, as an address is: each ill-formed UTF-8
+// sequence stands for U+FFFD, so that it encodes as the parser encodes it.
+std::string_view repaired_utf8(std::string_view source, std::string& storage) {
+  if (is_valid_utf8(source)) return source;
+  append_utf8_repaired(storage, source);
+  return storage;
+}
+
 }  // namespace
 
 std::expected<UrlPattern, std::string> UrlPattern::compile(std::string_view source) {
-  auto parsed = parse_constructor_string(source);
+  std::string repair_storage;
+  auto parsed = parse_constructor_string(repaired_utf8(source, repair_storage));
   if (!parsed) return std::unexpected(parsed.error());
   UrlPatternParts& parts = *parsed;
   fill_parts(parts);

@@ -9,7 +9,10 @@
 
 // Canonical forms of the literal pieces of a URL pattern's components, so that
 // they compare equal to what the URL parser writes for the same text. `whole`
-// says the piece is the entire component.
+// says the piece is the entire component. A piece is read as the parser reads its
+// component, without the trimming of a whole address: tabs and newlines are
+// dropped, except from the user name and password, which are set as they stand
+// and so encode them.
 namespace base {
 
 std::expected<std::string, std::string> canonicalize_protocol(std::string_view piece, bool whole);

@@ -4,23 +4,10 @@
 
 #include <string>
 
+#include "url_pattern_match_case.h"
+
 namespace base {
 namespace {
-
-struct MatchCase {
-  const char* pattern;
-  const char* url;
-  bool matches;
-};
-
-void expect_matches(const MatchCase& c) {
-  SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.url);
-  const auto pattern = UrlPattern::compile(c.pattern);
-  ASSERT_TRUE(pattern.has_value()) << pattern.error();
-  const auto url = parse_url(c.url);
-  ASSERT_TRUE(url.has_value()) << url.error();
-  EXPECT_EQ(pattern->matches(*url), c.matches);
-}
 
 TEST(UrlPattern, PlatformHostMatchesAnyPathOnTheDefaultPortOnly) {
   const MatchCase cases[] = {
@@ -141,6 +128,48 @@ TEST(UrlPattern, RefusesSyntaxItDoesNotSupport) {
     const auto pattern = UrlPattern::compile(source);
     ASSERT_FALSE(pattern.has_value());
     EXPECT_FALSE(pattern.error().empty());
+  }
+}
+
+// A ".." that removes the first segment of a path piece beside a wildcard leaves
+// the piece without a canonical form; compiling such a pattern used to abort.
+TEST(UrlPattern, RefusesADotDotSegmentThatRemovesAPieceBesideAWildcard) {
+  const char* const sources[] = {
+      "ws:/*k/..",
+      "https://h/*x/..",
+      "https://h/*x/../..",
+      "https://h/a*x/%2e%2E",
+      "https://h/*x\\\\..",  // an escaped backslash, a separator of special paths
+      "https://h/*x/./../y",
+      "https://h/*x/../-x/y",  // the segment after ".." looks like the removed one
+      "https://h/*x/../*",
+  };
+  for (const char* source : sources) {
+    SCOPED_TRACE(source);
+    const auto pattern = UrlPattern::compile(source);
+    ASSERT_FALSE(pattern.has_value()) << pattern->pathname();
+    EXPECT_NE(pattern.error().find("path"), std::string::npos) << pattern.error();
+  }
+}
+
+TEST(UrlPattern, ResolvesDotSegmentsThatStayInsideTheirPiece) {
+  struct Case {
+    const char* source;
+    const char* pathname;
+  };
+  const Case cases[] = {
+      {"https://h/*x/a/..", "/*x/"},
+      {"https://h/*x/./y", "/*x/y"},
+      {"https://h/*..", "/*.."},    // joined to the text before it, not a segment
+      {"https://h/*/../y", "/*/y"},  // a piece that begins a segment is parsed on its own
+      {"https://h/a/../*", "/*"},
+      {"foo://h/*x/..", "/*x/.."},   // paths of other schemes keep their dots
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const auto pattern = UrlPattern::compile(c.source);
+    ASSERT_TRUE(pattern.has_value()) << pattern.error();
+    EXPECT_EQ(pattern->pathname(), c.pathname);
   }
 }
 

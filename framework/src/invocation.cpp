@@ -32,6 +32,9 @@ std::expected<Window, std::string> Invocation::window() const {
 std::expected<std::string, std::string> Invocation::required_text(std::string_view key) const {
   return InvokeArguments(state_->body, state_->command).required_text(key);
 }
+std::expected<std::string_view, std::string> Invocation::required_text_view(std::string_view key) const {
+  return InvokeArguments(state_->body, state_->command).required_text_view(key);
+}
 std::expected<std::optional<std::string>, std::string> Invocation::optional_text(std::string_view key) const {
   return InvokeArguments(state_->body, state_->command).optional_text(key);
 }

@@ -24,9 +24,15 @@ std::string invalid_type(const Json& value, std::string_view expected) {
   return "invalid type: " + describe(value) + ", expected " + std::string(expected);
 }
 
-std::expected<std::string, std::string> to_text(const Json& value) {
+std::expected<std::string_view, std::string> to_text_view(const Json& value) {
   if (!value.is_string()) return std::unexpected(invalid_type(value, "a string"));
-  return value.get<std::string>();
+  return std::string_view(value.get_ref<const std::string&>());
+}
+
+std::expected<std::string, std::string> to_text(const Json& value) {
+  auto text = to_text_view(value);
+  if (!text) return std::unexpected(std::move(text.error()));
+  return std::string(*text);
 }
 
 std::expected<double, std::string> to_number(const Json& value) {
@@ -97,6 +103,9 @@ std::expected<std::optional<T>, std::string> InvokeArguments::optional(std::stri
 
 std::expected<std::string, std::string> InvokeArguments::required_text(std::string_view key) const {
   return required<std::string>(key, to_text);
+}
+std::expected<std::string_view, std::string> InvokeArguments::required_text_view(std::string_view key) const {
+  return required<std::string_view>(key, to_text_view);
 }
 std::expected<std::optional<std::string>, std::string> InvokeArguments::optional_text(std::string_view key) const {
   return optional<std::string>(key, to_text);

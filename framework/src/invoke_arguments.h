@@ -21,6 +21,8 @@ class InvokeArguments {
   InvokeArguments(const InvokeBody& body, std::string_view command) : body_(body), command_(command) {}
 
   std::expected<std::string, std::string> required_text(std::string_view key) const;
+  // As required_text, without a copy: the view is into the body and valid as long as it is.
+  std::expected<std::string_view, std::string> required_text_view(std::string_view key) const;
   std::expected<std::optional<std::string>, std::string> optional_text(std::string_view key) const;
   std::expected<double, std::string> required_number(std::string_view key) const;
   std::expected<std::optional<double>, std::string> optional_number(std::string_view key) const;

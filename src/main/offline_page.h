@@ -5,7 +5,8 @@
 
 #include "framework/window.h"
 
-// The web error status of a navigation that a newer one replaced or that was stopped.
+// The web error status of a navigation that a newer one replaced, that was stopped, or
+// that ended without a document of its own (a download, an answer without content).
 inline constexpr int kWebErrorStatusOperationCanceled = 14;
 
 // "کدِ خطا · error " and the status in decimal.

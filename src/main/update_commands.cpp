@@ -113,7 +113,8 @@ void tovik_update_begin(framework::Invocation& call) {
 void tovik_update_chunk(framework::Invocation& call) {
   const framework::App app = call.app();
   UpdateSlot& slot = slot_of(call);
-  const auto data = call.required_text("data");
+  // A chunk is large; it is read in place in the call's body.
+  const auto data = call.required_text_view("data");
   if (!data) return call.reject(data.error());
 
   const auto bytes = decode_update_chunk(*data);

@@ -1,7 +1,9 @@
 """The offline page in the real engine: the main window shows it when its address cannot
 load, retries the start address every 10 s and at once on its button, and shows nothing
-for a load that a newer one replaced. The screenshots are saved beside the test output."""
+for a load that a newer one replaced or that brings no document (a download, an answer
+without content). The screenshots are saved beside the test output."""
 
+import contextlib
 import ctypes
 import subprocess
 import time
@@ -18,6 +20,15 @@ kPanelBackground = (244, 247, 251)  # #f4f7fb, the stand-in panel
 kStartQuery = "standalone=1&sv=1.0.0.2"
 # Left of the centred text, halfway down the maximised window.
 kProbePoint = (40, 512)
+# Top-level answers that bring no document: the engine ends such a load without a page.
+kAnswersWithoutAPage = {
+    "/no-content": {"status": 204},
+    "/report.bin": {"headers": {"Content-Type": "application/octet-stream",
+                                "Content-Disposition": 'attachment; filename="report.bin"'},
+                    "body": b"\x00\x01report"},
+    "/report.html": {"headers": {**kHtml, "Content-Disposition": "attachment"},
+                     "body": "<!doctype html><p>saved, not shown</p>"},
+}
 
 
 def make_platform(first_visit_goes: str = "") -> PlatformServer:
@@ -79,6 +90,13 @@ class OfflinePageTest(unittest.TestCase):
         shell.wait_for_window("Sanevo")
         return program
 
+    @contextlib.contextmanager
+    def launched(self):
+        """The program for one case of a table, ended with the case."""
+        with shell.launch() as program:
+            shell.wait_for_window("Sanevo")
+            yield program
+
     def serve(self, server: PlatformServer) -> PlatformServer:
         server.start()
         self.addCleanup(server.stop)
@@ -123,6 +141,22 @@ class OfflinePageTest(unittest.TestCase):
         time.sleep(1.0)
         self.assertEqual(pixel("offline_page_replaced_load.png"), kPanelBackground)
         self.assertEqual(len(server.requests("/app/sanevo")), 2)
+
+    def test_a_navigation_that_brings_no_document_keeps_the_panel(self):
+        for path, answer in kAnswersWithoutAPage.items():
+            server = make_platform(path)
+            server.script("GET", path, **answer)
+            with self.subTest(path), server, self.launched():
+                first = server.wait_result("panel-0", shell.kResultTimeout)
+                server.wait_request(path, 15)
+                try:
+                    stayed = server.wait_result("stayed", 15)
+                except TimeoutError:
+                    self.fail(f"the panel document went away after {path}")
+                self.assertEqual(stayed, first, "the main window's address or document changed")
+                name = "offline_page_kept_panel" + path.replace("/", "_").replace(".", "_") + ".png"
+                self.assertEqual(pixel(name), kPanelBackground)
+                self.assertEqual(len(server.requests("/app/sanevo")), 1)
 
     def test_a_further_window_keeps_the_engines_own_error_page(self):
         server = self.serve(make_platform("further window"))

@@ -42,6 +42,8 @@ class Invocation {
   // Argument extraction. Errors are the full page text:
   // "invalid args `{key}` for command `{command}`: {reason}".
   std::expected<std::string, std::string> required_text(std::string_view key) const;
+  // As required_text, without a copy; the view is valid as long as this invocation.
+  std::expected<std::string_view, std::string> required_text_view(std::string_view key) const;
   std::expected<std::optional<std::string>, std::string> optional_text(std::string_view key) const;
   std::expected<double, std::string> required_number(std::string_view key) const;
   std::expected<std::optional<double>, std::string> optional_number(std::string_view key) const;

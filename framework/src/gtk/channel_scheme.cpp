@@ -82,7 +82,7 @@ std::expected<InvokeBody, std::string> body_of(const std::string& content_type, 
   }
   if (bytes.empty()) return InvokeBody(Json::object());
   auto json = parse_json_body(bytes);
-  if (!json) return std::unexpected(std::string("arguments are not JSON"));
+  if (!json) return std::unexpected(json.error());
   return InvokeBody(*std::move(json));
 }
 

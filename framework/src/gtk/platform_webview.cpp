@@ -24,6 +24,11 @@ int web_error_status(const GError* error) {
   if (error == nullptr) return kUnknown;
   if (error->domain == G_RESOLVER_ERROR) return kHostNameNotResolved;
   if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return kOperationCanceled;
+  // A load that became a download, or was answered without content (204), ends with no
+  // document of its own: the page shown stays, as when a newer load replaces one.
+  if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+    return kOperationCanceled;
+  }
   if (error->domain == G_IO_ERROR) {
     switch (error->code) {
       case G_IO_ERROR_CONNECTION_REFUSED: return kCannotConnect;

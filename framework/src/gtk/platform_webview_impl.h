@@ -33,7 +33,8 @@ class PlatformWebViewImpl final : public PlatformWebView {
   std::vector<std::function<void(const NavigationCompleted&)>> handlers_;
 };
 
-// The web error status number of a load failure (13, 12, 7, 14, certificate values, 0).
+// The web error status number of a load failure (13, 12, 7, certificate values, 0), or 14
+// for a load that was cancelled or ended without a document (a download, a 204 answer).
 int web_error_status(const GError* error);
 int web_error_status(GTlsCertificateFlags errors);
 

@@ -12,6 +12,32 @@ TEST(InvokeArgumentsTest, ReadsTextByExactName) {
   EXPECT_EQ(InvokeArguments(body, "tts_speak").required_text("text"), "hi");
 }
 
+TEST(InvokeArgumentsTest, ReadsTextAsAViewIntoTheBody) {
+  const InvokeBody body = json_body(R"({"data": "QUJD", "Data": "x", "empty": ""})");
+  InvokeArguments args(body, "tovik_update_chunk");
+  const auto view = args.required_text_view("data");
+  ASSERT_TRUE(view.has_value());
+  EXPECT_EQ(*view, "QUJD");
+  // No copy: the characters are the body's own.
+  EXPECT_EQ(view->data(), std::get<Json>(body)["data"].get_ref<const std::string&>().data());
+  EXPECT_EQ(args.required_text_view("empty"), "");
+}
+
+TEST(InvokeArgumentsTest, TextViewFailsWithTheTextsOfTheCopyingRead) {
+  const char* const bodies[] = {"{}", "[1, 2]", R"({"data": null})", R"({"data": 5})", R"({"data": 1.5})",
+                                R"({"data": true})", R"({"data": ["QUJD"]})", R"({"data": {"a": "b"}})"};
+  for (const char* text : bodies) {
+    SCOPED_TRACE(text);
+    const InvokeBody body = json_body(text);
+    InvokeArguments args(body, "cmd");
+    ASSERT_FALSE(args.required_text_view("data").has_value());
+    EXPECT_EQ(args.required_text_view("data").error(), args.required_text("data").error());
+  }
+  const InvokeBody bytes(std::vector<std::uint8_t>{1, 2, 3});
+  InvokeArguments args(bytes, "tovik_update_chunk");
+  EXPECT_EQ(args.required_text_view("data").error(), args.required_text("data").error());
+}
+
 TEST(InvokeArgumentsTest, FailsWithThePageTexts) {
   struct Case {
     const char* body;
