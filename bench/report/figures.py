@@ -14,6 +14,7 @@ from processes import Contender
 MIB = 1024 * 1024
 PANEL_ADDRESS = "https://app.tovik.ir/app/sanevo?standalone=1&sv=1.0.0.2"
 LOADED_PATH = "/__result/loaded"
+PSS_SETTLE_S = 1.0
 
 
 def alternating(contenders: list[str], rounds: int):
@@ -159,13 +160,15 @@ class Figures:
         seen = len(self.server.requests(LOADED_PATH))
         with self._launch(name) as contender:
             loaded = self.server.wait_request(LOADED_PATH, 60, seen + 1)[-1]
+            # The processes are still starting up at the load event itself.
+            time.sleep(PSS_SETTLE_S)
             memory = contender.memory()
             at_ms = loaded.json()["at"]
             return {"launch_ms": at_ms - contender.started_wall * 1000,
                     "pss_kib": sum(p["pss_kib"] for p in memory), "processes": memory}
 
     def launch(self) -> dict[str, list[dict]]:
-        """Start to the panel page's load event, and the summed PSS at that moment: the
+        """Start to the panel page's load event, and the summed PSS a second later: the
         shell, a bare window with the sandbox on and off, and Chromium in app mode. Each
         contender is launched once first and that launch not counted: every one then starts
         with its profile made and its files in the page cache."""

@@ -58,7 +58,8 @@ def main() -> int:
 
     rows = summary.rows(results)
     when = datetime.datetime.now().strftime("%Y-%m-%d %H:%M")
-    header = [f"{when}; {os.cpu_count()} processors; WebKitGTK {engine_version()}; "
+    load = ", ".join(f"{value:.1f}" for value in os.getloadavg())
+    header = [f"{when}; {os.cpu_count()} processors (load average at the end {load}); WebKitGTK {engine_version()}; "
               f"{chromium or 'Chromium not installed (its figures are not measured)'}.",
               f"Every figure ran its contenders one at a time, each in a fresh process, alternating "
               f"(forwards, then backwards) over {args.rounds} rounds ({args.memory_rounds} for memory); "

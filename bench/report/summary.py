@@ -173,7 +173,7 @@ def pss_row(samples) -> Row:
     if chromium:
         ratios["shell / Chromium"] = shell / chromium
     met = None if chromium is None else shell / bare <= 1.05 and shell / chromium <= 0.4
-    return Row("summed PSS at the load event", "MiB", values, ratios,
+    return Row("summed PSS after the load event", "MiB", values, ratios,
                "kept where it is: at most 1.05 × the bare window (sandbox on), at most 0.4 × Chromium", met,
                goal_value=min(1.05 * bare, 0.4 * chromium if chromium else float("inf")),
                rounds=_per_round(samples, "pss_kib", _LAUNCH_LABELS, MIB_KIB))
