@@ -85,9 +85,15 @@ class Contender:
         return memory_of(process_tree(self.process.pid))
 
     def stop(self) -> None:
-        """Ends the program and everything it started, and waits until they are gone, so
-        that the next contender shares the machine with none of them."""
+        """Asks the program to end (a browser then leaves its profile as after a normal
+        exit), ends whatever of it is left, and waits until all of it is gone, so that the
+        next contender shares the machine with none of it."""
         pids = process_tree(self.process.pid)
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            pass
         for pid in pids:
             try:
                 os.kill(pid, signal.SIGKILL)
