@@ -32,7 +32,8 @@ class Programs:
         self.bare_window = os.path.join(build, "bench", "launch", "launch_bench_bare_window")
         self.call_peer = os.path.join(build, "bench", "launch", "bench_call_peer")
         self.peer_scripts = [os.path.join(pages, "bench", "measure.js"), os.path.join(pages, "bench", "raw_routes.js")]
-        self.chromium = shutil.which("chromium")
+        # Chromium takes part when it is installed with the tool that makes its certificate store.
+        self.chromium = shutil.which("chromium") if shutil.which("certutil") else None
         self.scratch = scratch
         self.logs = os.path.join(scratch, "logs")
         os.makedirs(self.logs, exist_ok=True)

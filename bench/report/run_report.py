@@ -36,7 +36,7 @@ def main() -> int:
     parser.add_argument("--rounds", type=int, default=5, help="rounds of the call and launch figures")
     parser.add_argument("--memory-rounds", type=int, default=3)
     parser.add_argument("--only", choices=["round_trip", "chunks", "memory", "launch"], action="append",
-                        help="measure only these figures (the report then needs all of them: for trials)")
+                        help="measure only these figures and write only results.json (for trials)")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     pages = HERE / "pages"
@@ -60,7 +60,7 @@ def main() -> int:
     when = datetime.datetime.now().strftime("%Y-%m-%d %H:%M")
     load = ", ".join(f"{value:.1f}" for value in os.getloadavg())
     header = [f"{when}; {os.cpu_count()} processors (load average at the end {load}); WebKitGTK {engine_version()}; "
-              f"{chromium or 'Chromium not installed (its figures are not measured)'}.",
+              f"{chromium or 'Chromium or certutil not installed: its figures are not measured'}.",
               f"Every figure ran its contenders one at a time, each in a fresh process, alternating "
               f"(forwards, then backwards) over {args.rounds} rounds ({args.memory_rounds} for memory); "
               f"the values are the rounds' medians. The shell is the built program calling through its "
