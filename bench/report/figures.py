@@ -74,11 +74,12 @@ class Programs:
 
 
 class Figures:
-    def __init__(self, programs: Programs, server, rounds: int, memory_rounds: int, progress):
+    def __init__(self, programs: Programs, server, rounds: int, memory_rounds: int, launch_rounds: int, progress):
         self.programs = programs
         self.server = server
         self.rounds = rounds
         self.memory_rounds = memory_rounds
+        self.launch_rounds = launch_rounds
         self.progress = progress
         self._runs = itertools.count(1)
 
@@ -177,9 +178,9 @@ class Figures:
         for name in names:
             self._launch_once(name)
         samples = {name: [] for name in names}
-        for number, name in alternating(names, self.rounds):
+        for number, name in alternating(names, self.launch_rounds):
             samples[name].append(self._launch_once(name))
             last = samples[name][-1]
-            self.progress(f"launch {number + 1}/{self.rounds} {name}: {last['launch_ms']:.0f} ms, "
+            self.progress(f"launch {number + 1}/{self.launch_rounds} {name}: {last['launch_ms']:.0f} ms, "
                           f"{last['pss_kib'] / 1024:.1f} MiB")
         return samples

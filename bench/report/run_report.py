@@ -33,8 +33,10 @@ def main() -> int:
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("out")
-    parser.add_argument("--rounds", type=int, default=5, help="rounds of the call and launch figures")
+    parser.add_argument("--rounds", type=int, default=5, help="rounds of the call figures")
     parser.add_argument("--memory-rounds", type=int, default=3)
+    # A launch is quick and varies more with the machine's load than a call does.
+    parser.add_argument("--launch-rounds", type=int, default=9)
     parser.add_argument("--only", choices=["round_trip", "chunks", "memory", "launch"], action="append",
                         help="measure only these figures and write only results.json (for trials)")
     args = parser.parse_args()
@@ -48,7 +50,7 @@ def main() -> int:
 
     results = {}
     with PlatformServerProcess(port=443, pages_dir=pages) as server:
-        figures = Figures(programs, server, args.rounds, args.memory_rounds, progress)
+        figures = Figures(programs, server, args.rounds, args.memory_rounds, args.launch_rounds, progress)
         for name in args.only or ["round_trip", "chunks", "memory", "launch"]:
             results[name] = getattr(figures, name)()
     with open(os.path.join(args.out, "results.json"), "w", encoding="utf-8") as out:
@@ -62,7 +64,8 @@ def main() -> int:
     header = [f"{when}; {os.cpu_count()} processors (load average at the end {load}); WebKitGTK {engine_version()}; "
               f"{chromium or 'Chromium or certutil not installed: its figures are not measured'}.",
               f"Every figure ran its contenders one at a time, each in a fresh process, alternating "
-              f"(forwards, then backwards) over {args.rounds} rounds ({args.memory_rounds} for memory); "
+              f"(forwards, then backwards) over {args.rounds} rounds ({args.memory_rounds} for memory, "
+              f"{args.launch_rounds} for launch and PSS); "
               f"the values are the rounds' medians. The shell is the built program calling through its "
               f"public page API (`window.__DESKTOP_SHELL__.core.invoke`) on a page of the stand-in platform; "
               f"the raw peers are bare WebKitGTK programs with the shell's engine settings. A chunk is 1 MiB "
@@ -70,7 +73,7 @@ def main() -> int:
               f"launch of every contender."]
     markdown.write(os.path.join(args.out, "report.md"), rows, header, "report.png")
     chart.write(os.path.join(args.out, "report.svg"), os.path.join(args.out, "report.png"), rows,
-                f"{when}, medians of {args.rounds} rounds")
+                f"{when}, medians of the rounds")
     for row in rows:
         print(f"{row.figure}: shell {summary.number(row.values['shell'])} {row.unit}; "
               + "; ".join(f"{k} {summary.number(v)}" for k, v in row.ratios.items())
