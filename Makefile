@@ -5,7 +5,7 @@ JOBS     ?= $(shell nproc)
 WERROR   := $(if $(CI),ON,OFF)
 CONFIGURE = cmake -S . -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_WERROR=$(WERROR)
 
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps build run test test-asan bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -30,5 +30,10 @@ test-asan: deps
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)
 
+# Every fuzz target at once, each for FUZZ_SECONDS, built with clang 16 in build-fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run-fuzzers.sh
+
 clean:
-	@rm -rf $(BUILD) $(ASAN)
+	@rm -rf $(BUILD) $(ASAN) build-fuzz

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing the shell needs.
-# Quick when all are present: apt-get runs only for missing packages.
+# Installs every Debian package that building, running and testing the shell needs, or only
+# the packages named as arguments. Quick when all are present: apt-get runs only for missing packages.
 set -euo pipefail
 
 packages=(
@@ -14,6 +14,7 @@ packages=(
   python3 nodejs iproute2 util-linux dbus libxtst6
   curl ca-certificates
 )
+[ $# -eq 0 ] || packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
