@@ -26,7 +26,8 @@ def _panel(row: Row, top: float) -> tuple[list[str], float]:
            f'<text x="12" y="{top + 36}" class="goal">goal: {html.escape(row.goal)}</text>']
     y = top + PANEL_TOP
     for label, value in values.items():
-        width = 0 if value != value else plot_width * value / scale_max
+        # A value not measured, or below zero (memory that shrank), gets no bar, only its number.
+        width = 0 if value != value else plot_width * max(value, 0.0) / scale_max
         colour = "#1f6fb2" if label == "shell" else "#9aa5b1"
         out.append(f'<text x="{x0 - 8}" y="{y + 16}" class="label" text-anchor="end">{html.escape(label)}</text>')
         out.append(f'<rect x="{x0}" y="{y}" width="{width:.1f}" height="{BAR_HEIGHT}" fill="{colour}"/>')
