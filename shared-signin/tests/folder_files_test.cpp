@@ -40,6 +40,15 @@ void set_age(const std::filesystem::path& path, std::chrono::nanoseconds age) {
 
 class DeviceLockFiles : public testing::Test {
  protected:
+  // A folder like the shared temporary folder: anyone may create entries in it, with
+  // the sticky bit or (`sticky` false) without.
+  std::filesystem::path shared_parent(bool sticky = true) {
+    std::filesystem::path parent = scratch.path() / (sticky ? "shared" : "shared-plain");
+    std::filesystem::create_directories(parent);
+    std::filesystem::permissions(parent, std::filesystem::perms(sticky ? 01777 : 0777));
+    return parent;
+  }
+
   signin_test::ScratchFolder scratch;
   std::filesystem::path folder = scratch.path() / "nested" / "tovik-signin-test";
   std::filesystem::path lock_path = folder / "device.lock";
@@ -131,14 +140,16 @@ TEST_F(DeviceLockFiles, PlantedLinkAtLockFileIsNeverFollowed) {
   EXPECT_EQ(read_file(target), "keep me\n");
 }
 
+// A folder in a world-writable parent, where anyone could have planted it, is refused
+// when it is a link or another user's; what is no folder is refused anywhere.
 TEST_F(DeviceLockFiles, RefusesUnsafeFolders) {
   std::filesystem::path real = scratch.path() / "real";
   std::filesystem::create_directories(real);
-  std::filesystem::path link = scratch.path() / "link";
-  std::filesystem::create_directory_symlink(real, link);
+  const std::filesystem::path planted[] = {shared_parent() / "link", shared_parent(false) / "link"};
+  for (const std::filesystem::path& link : planted) std::filesystem::create_directory_symlink(real, link);
   std::filesystem::path file = scratch.path() / "file";
   write_file(file, "");
-  for (const std::filesystem::path& unsafe : {link, file, file / "below"}) {
+  for (const std::filesystem::path& unsafe : {planted[0], planted[1], file, file / "below"}) {
     SCOPED_TRACE(unsafe.string());
     auto lock = acquire_device_lock(unsafe, kLockTimeout);
     ASSERT_FALSE(lock);
@@ -150,11 +161,40 @@ TEST_F(DeviceLockFiles, RefusesUnsafeFolders) {
 
 TEST_F(DeviceLockFiles, RefusesFolderOfAnotherUser) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder away";
-  std::filesystem::create_directories(folder);
-  ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
-  auto lock = acquire_device_lock(folder, kLockTimeout);
+  std::filesystem::path planted = shared_parent() / "tovik-signin-test";
+  std::filesystem::create_directories(planted);
+  ASSERT_EQ(::chown(planted.c_str(), 65534, 65534), 0);
+  auto lock = acquire_device_lock(planted, kLockTimeout);
   ASSERT_FALSE(lock);
   EXPECT_EQ(lock.error().kind, LockFailure::Kind::io);
+  EXPECT_FALSE(std::filesystem::exists(planted / "device.lock"));
+}
+
+// Outside a world-writable parent the folder is the user's own choice (TOVIK_SIGNIN_DIR,
+// or under XDG_RUNTIME_DIR): a link to a folder is followed, in both a private and an
+// ordinary parent, and so is a folder that another user gave this one the use of.
+TEST_F(DeviceLockFiles, FollowsTheUsersOwnFolderElsewhere) {
+  std::filesystem::path real = scratch.path() / "real";
+  std::filesystem::create_directories(real);
+  std::filesystem::path open_parent = scratch.path() / "open";
+  std::filesystem::create_directories(open_parent);
+  std::filesystem::permissions(open_parent, std::filesystem::perms(0755));
+  std::vector<std::filesystem::path> links = {scratch.path() / "link", open_parent / "link"};
+  for (const std::filesystem::path& link : links) std::filesystem::create_directory_symlink(real, link);
+  for (const std::filesystem::path& link : links) {
+    SCOPED_TRACE(link.string());
+    auto lock = acquire_device_lock(link, kLockTimeout);
+    ASSERT_TRUE(lock) << lock.error().text;
+    EXPECT_TRUE(std::filesystem::exists(real / "device.lock"));
+    release_device_lock(*lock);
+    advance_signed_out_at(link);
+    EXPECT_GT(read_signed_out_at(real), 0);
+    std::filesystem::remove(real / "signed-out-at");
+  }
+  if (::geteuid() != 0) return;
+  ASSERT_EQ(::chown(real.c_str(), 65534, 65534), 0);
+  auto lock = acquire_device_lock(real, kLockTimeout);
+  ASSERT_TRUE(lock) << lock.error().text;
 }
 
 TEST_F(DeviceLockFiles, EightContendersNeverOverlap) {
@@ -251,7 +291,7 @@ TEST_F(SignedOutStampFiles, FolderNamedWithTrailingSlashIsPrivateToo) {
 TEST_F(SignedOutStampFiles, AdvanceIntoUnsafeFolderWritesNothing) {
   std::filesystem::path real = scratch.path() / "real";
   std::filesystem::create_directories(real);
-  std::filesystem::path link = scratch.path() / "link";
+  std::filesystem::path link = shared_parent() / "link";
   std::filesystem::create_directory_symlink(real, link);
   advance_signed_out_at(link);
   EXPECT_FALSE(std::filesystem::exists(real / "signed-out-at"));

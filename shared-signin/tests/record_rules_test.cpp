@@ -152,7 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Text", R"("u1")", std::nullopt},
         ParseCase{"Truncated", R"({"v":1,"user_id":"u1")", std::nullopt},
         ParseCase{"CommentInside", R"({"v":1,/*x*/)" + kFields + "}", std::nullopt},
-        ParseCase{"BadUtf8InText", "{\"v\":1,\"user_id\":\"u\xFF\",\"refresh_token\":\"abcdefghijklmnop\"}", std::nullopt}),
+        ParseCase{"BadUtf8InText", "{\"v\":1,\"user_id\":\"u\xFF\",\"refresh_token\":\"abcdefghijklmnop\"}", std::nullopt},
+        // What the JSON parser itself would let through: a byte-order mark before the
+        // value, which it skips, and a NUL after it, where it stops reading.
+        ParseCase{"ByteOrderMark", "\xEF\xBB\xBF{\"v\":1," + kFields + "}", std::nullopt},
+        ParseCase{"NulThenText", "{\"v\":1," + kFields + "}" + std::string(1, '\0') + "x", std::nullopt},
+        ParseCase{"NulAtTheEnd", "{\"v\":1," + kFields + "}" + std::string(1, '\0'), std::nullopt},
+        ParseCase{"NulInAText", "{\"v\":1,\"x\":\"a" + std::string(1, '\0') + "\"," + kFields + "}", std::nullopt}),
     [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
 }  // namespace

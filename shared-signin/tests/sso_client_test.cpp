@@ -2,6 +2,8 @@
 // and trusts the stand-in's certificate); TLS verification stays on.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include "child_process.h"
 #include "scratch_folder.h"
 #include "stand_in_platform.h"
@@ -159,14 +161,58 @@ TEST_F(SsoClientCalls, TokenThatIsNoHeaderValueIsNeverSent) {
   EXPECT_TRUE(platform.requests("/api/sso/ticket").empty());
 }
 
-TEST_F(SsoClientCalls, TenMegabyteReplies) {
-  std::string padding(10 * 1024 * 1024, 'x');
-  platform.script("/api/sso/ticket", 200, R"({"padding":")" + padding + R"(","ticket":")" + kTicket + R"("})");
-  EXPECT_EQ(mint_ticket(client, "access"), kTicket);
-  platform.script("/api/sso/ticket", 200, padding);
-  EXPECT_EQ(mint_ticket(client, "access").error(), ReplyError::bad_reply);
-  platform.script("/api/sso/ticket", 500, padding);
+// A reply is read up to its size limit; one byte more makes it a bad reply. Outside 2xx
+// the status alone decides, whatever the size.
+TEST_F(SsoClientCalls, RepliesUpToTheSizeLimit) {
+  const std::string members = R"({"ticket":")" + kTicket + R"(","padding":"")";
+  for (std::size_t over : {0, 1}) {
+    SCOPED_TRACE(over);
+    std::string padding(kReplyBodyLimit - members.size() - 1 + over, 'x');
+    platform.script("/api/sso/ticket", 200, R"({"ticket":")" + kTicket + R"(","padding":")" + padding + R"("})");
+    auto ticket = mint_ticket(client, "access");
+    if (over == 0) {
+      EXPECT_EQ(ticket, kTicket);
+    } else {
+      EXPECT_EQ(ticket.error(), ReplyError::bad_reply);
+    }
+  }
+  platform.script("/api/sso/ticket", 500, std::string(10 * 1024 * 1024, 'x'));
   EXPECT_EQ(mint_ticket(client, "access").error(), ReplyError::unavailable);
+}
+
+long peak_resident_kib() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A reply of 1 GiB is given up as soon as it passes the limit: a bad reply at once,
+// without holding the memory it would take.
+TEST(SsoClientReplies, HugeReplyIsABadReplyAtOnceWithoutHoldingIt) {
+  signin_test::ChildProcess server({TOVIK_TEST_PYTHON, BODY_SERVER, "flood"}, {false, true, {}});
+  auto port = server.read_line(10s);
+  ASSERT_TRUE(port);
+  SsoClient client = http_client("https://app.tovik.ir:" + *port);
+  const long peak_before = peak_resident_kib();
+  auto start = Clock::now();
+  EXPECT_EQ(mint_ticket(client, "access").error(), ReplyError::bad_reply);
+  EXPECT_LT(Clock::now() - start, 2s);
+  // Loading the client library and the CA store counts too (several times more under the
+  // sanitizers); the body would take 1 GiB.
+  EXPECT_LT(peak_resident_kib() - peak_before, 128 * 1024);
+}
+
+// The platform keeps the connection of the first call alive, then closes it on the
+// second request without an answer: that request reached it once and is not sent again
+// on a new connection (where it would have succeeded), so the call is unavailable.
+TEST_F(SsoClientCalls, CallIsNeverSentAgainWhenTheKeptConnectionDies) {
+  platform.script("/api/auth/refresh", 200, R"({"token":"a","refreshToken":"r"})");
+  platform.script("/api/sso/ticket", 200, R"({"ticket":")" + kTicket + R"("})");
+  platform.script("/api/sso/ticket", StandInPlatform::Reply{.drop = true, .times = 1});
+  ASSERT_TRUE(refresh_session(client, "r"));
+  EXPECT_EQ(mint_ticket(client, "access").error(), ReplyError::unavailable);
+  EXPECT_EQ(platform.requests("/api/sso/ticket").size(), 1u);
+  EXPECT_EQ(mint_ticket(client, "access"), kTicket);
 }
 
 TEST_F(SsoClientCalls, SlowHeadWithinTheTimeOutIsAwaited) {
@@ -180,7 +226,7 @@ TEST_F(SsoClientCalls, PlatformThatNeverAnswersIsGivenUpAfterEightSeconds) {
 }
 
 TEST(SsoClientTimeOuts, BodyThatNeverEndsIsABadReplyAfterEightSeconds) {
-  signin_test::ChildProcess server({TOVIK_TEST_PYTHON, STALLED_BODY_SERVER}, {false, true, {}});
+  signin_test::ChildProcess server({TOVIK_TEST_PYTHON, BODY_SERVER, "stall"}, {false, true, {}});
   auto port = server.read_line(10s);
   ASSERT_TRUE(port);
   SsoClient client = http_client("https://app.tovik.ir:" + *port);

@@ -46,13 +46,25 @@ def vault_read() -> str | None:
     return completed.stdout.decode() if completed.returncode == 0 else None
 
 
-def vault_write(text: str) -> None:
-    subprocess.run(["secret-tool", "store", "--label=shared.ir.tovik.desktop.signin", *kService],
+def vault_write(text: str, label: str = "shared.ir.tovik.desktop.signin") -> None:
+    subprocess.run(["secret-tool", "store", f"--label={label}", *kService],
                    input=text.encode(), check=True, timeout=10)
 
 
 def vault_clear() -> None:
     subprocess.run(["secret-tool", "clear", *kService], timeout=10)
+
+
+def vault_items() -> list[str]:
+    """The secret of every item with the entry's two attributes, as `secret-tool search --all` lists them."""
+    completed = subprocess.run(["secret-tool", "search", "--all", *kService], capture_output=True, timeout=10)
+    secrets = []
+    for line in completed.stdout.decode().splitlines():
+        if line.startswith("["):
+            secrets.append("")
+        elif line.startswith("secret = ") and secrets:
+            secrets[-1] = line.removeprefix("secret = ")
+    return secrets
 
 
 def new_signin_folder() -> pathlib.Path:
@@ -93,10 +105,14 @@ class SigninRun:
 
     kDriverPaths = ("/app/sanevo", "/app/other", "/app/private")
 
-    def __init__(self, args=(), switch: str | None = None, folder: pathlib.Path | None = None):
+    def __init__(self, args=(), switch: str | None = None, folder: pathlib.Path | None = None,
+                 prepare=None):
+        """PREPARE, when given, scripts the platform before the program starts."""
         self.folder = folder or new_signin_folder()
         self.server = PlatformServer(port=443, pages_dir=page_driver.kDrivenPage.parent)
         page_driver.serve_driven_page(self.server, self.kDriverPaths, {"Set-Cookie": f"{kCookie}; Secure; Path=/"})
+        if prepare is not None:
+            prepare(self.server)
         env = {"TOVIK_SIGNIN_DIR": str(self.folder)}
         if switch is not None:
             env["TOVIK_SHARED_SIGNIN"] = switch
@@ -371,6 +387,38 @@ class MintAndShareTest(unittest.TestCase):
                 self.assertEqual(self.new_lines(), [f"[tovik-signin] {prefix}: busy"])
                 self.assertEqual(self.new_sso_calls(), [])
                 self.assertIsNone(vault_read())
+
+
+class OneItemTest(unittest.TestCase):
+    """The item another program stored with the entry's two attributes (and a schema name
+    of its own) is the one item that start-up's renewal and a share rewrite."""
+
+    kRenewed = "renewed-refresh-token-5"
+
+    def tearDown(self):
+        vault_clear()
+
+    @classmethod
+    def prepare(cls, server: PlatformServer) -> None:
+        server.script("POST", "/api/auth/refresh", body={"token": "renewed-access", "refreshToken": cls.kRenewed})
+        server.script("POST", "/api/sso/ticket", body={"ticket": kTicket})
+        # The hand-off signs the browser in and goes on to the next path.
+        server.script("GET", "/api/sso/session", status=302,
+                      headers={"Location": "/app/sanevo?standalone=1&sv=1.0.0.2"})
+
+    def test_start_up_and_share_rewrite_the_item_another_program_stored(self):
+        vault_write(kValidRecord, label="x")
+        with SigninRun(prepare=self.prepare) as run:
+            run.ready()
+            self.assertIn("[tovik-signin] start: shared session \u2192 ticket hand-off", run.log_lines())
+            [renewed] = vault_items()
+            self.assertIn(f'"user_id":"{kStoredUserId}","refresh_token":"{self.kRenewed}"', renewed)
+            script_session(run.server)
+            self.assertEqual(run.call("tovik_signin_share", {"ticket": kTicket}), {"ok": True})
+            [shared] = vault_items()
+            self.assertIn(f'"user_id":"{kUserId}","refresh_token":"{kRefresh}"', shared)
+            self.assertEqual(vault_read(), shared)
+            run.assert_no_secret_in_output(self)
 
 
 class SwitchedOffTest(unittest.TestCase):

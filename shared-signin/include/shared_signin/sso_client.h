@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <memory>
 #include <string>
@@ -29,6 +30,11 @@ inline constexpr std::chrono::milliseconds kConnectTimeout{4000};
 inline constexpr std::chrono::milliseconds kReplyHeadTimeout{8000};
 inline constexpr std::chrono::milliseconds kReplyBodyTimeout{8000};
 inline constexpr char kUserAgent[] = "TovikDesktop-Signin/0.1.0";
+// The largest reply body that is read; a larger one is a bad reply, dropped as soon as
+// it passes the limit. The replies hold a few KiB (tokens, a ticket, a user object);
+// 1 MiB leaves room for whatever members the platform adds, while reading and parsing
+// stay within milliseconds and the memory held stays small.
+inline constexpr std::size_t kReplyBodyLimit = 1024 * 1024;
 
 // "https://" and the platform host, as built in.
 std::string_view default_base_address();

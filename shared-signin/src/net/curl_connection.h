@@ -17,9 +17,10 @@ struct RequestLimits {
   std::chrono::milliseconds body{0};
 };
 
-// One libcurl handle and the client's settings.
+// The client's libcurl handle and settings. The handle is built at the first call, so
+// that an operation that makes none (no record in the store) never loads libcurl.
 struct SsoClient::Connection {
-  Connection(void* handle, std::string base, RequestLimits limits);
+  explicit Connection(std::string base);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -29,9 +30,17 @@ struct SsoClient::Connection {
   HttpReply post(std::string_view path, const std::string& json_body,
                  std::optional<std::string_view> bearer = std::nullopt);
 
-  void* handle;
   std::string base_address;
-  RequestLimits limits;
+
+ private:
+  // Builds the handle with the configured settings (4 s to connect, 8 s for the head and
+  // 8 s for the body, the user agent); when that fails, the plain client: no connect
+  // time-out, no user agent, 30 s in all. A handle that cannot be made at all ends the
+  // process.
+  void build_handle();
+
+  void* handle_ = nullptr;
+  RequestLimits limits_;
 };
 
 }  // namespace shared_signin

@@ -1,12 +1,14 @@
 #include "net/json_reply.h"
 
+#include "net/plain_json_text.h"
+
 namespace shared_signin {
 
 std::expected<nlohmann::json, ReplyError> read_json_reply(const HttpReply& reply) {
   if (!reply.head_received) return std::unexpected(ReplyError::unavailable);
   if (reply.status == 401 || reply.status == 403) return std::unexpected(ReplyError::refused);
   if (reply.status < 200 || reply.status > 299) return std::unexpected(ReplyError::unavailable);
-  if (!reply.body_complete) return std::unexpected(ReplyError::bad_reply);
+  if (!reply.body_complete || !is_plain_json_text(reply.body)) return std::unexpected(ReplyError::bad_reply);
   nlohmann::json value = nlohmann::json::parse(reply.body, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return std::unexpected(ReplyError::bad_reply);
   return value;

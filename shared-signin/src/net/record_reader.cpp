@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/plain_json_text.h"
 #include "shared_signin/shared_record.h"
 
 namespace shared_signin {
@@ -162,6 +163,7 @@ class RecordEvents final : public nlohmann::json_sax<nlohmann::json> {
 }  // namespace
 
 std::optional<SharedRecord> parse_shared_record(std::string_view json_text) {
+  if (!is_plain_json_text(json_text)) return std::nullopt;
   RecordEvents events;
   bool parsed = nlohmann::json::sax_parse(json_text, &events, nlohmann::json::input_format_t::json,
                                           /*strict=*/true, /*ignore_comments=*/false);

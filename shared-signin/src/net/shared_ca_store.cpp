@@ -3,16 +3,17 @@
 #include <mutex>
 #include <string_view>
 
-#include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+
+#include "net/curl_library.h"
 
 namespace shared_signin {
 namespace {
 
 bool curl_uses_openssl() {
-  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  const curl_version_info_data* info = curl_library().version_info(CURLVERSION_NOW);
   return info != nullptr && info->ssl_version != nullptr && std::string_view(info->ssl_version).starts_with("OpenSSL/");
 }
 
@@ -21,8 +22,8 @@ bool curl_uses_openssl() {
 X509_STORE* load_store(CURL* curl) {
   char* bundle = nullptr;
   char* folder = nullptr;
-  curl_easy_getinfo(curl, CURLINFO_CAINFO, &bundle);
-  curl_easy_getinfo(curl, CURLINFO_CAPATH, &folder);
+  curl_library().easy_getinfo(curl, CURLINFO_CAINFO, &bundle);
+  curl_library().easy_getinfo(curl, CURLINFO_CAPATH, &folder);
   if (bundle == nullptr && folder == nullptr) return nullptr;
   X509_STORE* store = X509_STORE_new();
   if (store == nullptr) return nullptr;
@@ -58,9 +59,9 @@ CURLcode install_store(CURL* curl, void* ssl_context, void*) {
 bool share_ca_store(void* curl_handle) {
   auto* curl = static_cast<CURL*>(curl_handle);
   if (!curl_uses_openssl()) return false;
-  return curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, install_store) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_CAINFO, static_cast<char*>(nullptr)) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<char*>(nullptr)) == CURLE_OK;
+  return curl_library().easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, install_store) == CURLE_OK &&
+         curl_library().easy_setopt(curl, CURLOPT_CAINFO, static_cast<char*>(nullptr)) == CURLE_OK &&
+         curl_library().easy_setopt(curl, CURLOPT_CAPATH, static_cast<char*>(nullptr)) == CURLE_OK;
 }
 
 }  // namespace shared_signin

@@ -1,39 +1,9 @@
 #include "shared_signin/sso_client.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
-
-#include <curl/curl.h>
-
 #include "net/curl_connection.h"
-#include "net/shared_ca_store.h"
 
 namespace shared_signin {
 namespace {
-
-[[noreturn]] void fatal(const char* message) {
-  std::fputs(message, stderr);
-  std::fputc('\n', stderr);
-  std::abort();
-}
-
-CURL* new_handle() {
-  static std::once_flag global_setup;
-  std::call_once(global_setup, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CURL* curl = curl_easy_init();
-  if (curl == nullptr) fatal("shared sign-in: cannot create an HTTP client");
-  // Several threads may each run their own client.
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  return curl;
-}
-
-bool configure(CURL* curl, const RequestLimits& limits) {
-  // The shared store only saves time; a handle without it loads the bundle itself.
-  share_ca_store(curl);
-  return curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count())) == CURLE_OK &&
-         curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK;
-}
 
 std::string json_body(const nlohmann::json& members) {
   // A std::map keeps the keys in byte order; dump() writes no white space.
@@ -63,15 +33,7 @@ std::string_view SsoClient::base_address() const { return connection_->base_addr
 SsoClient http_client() { return http_client(std::string(default_base_address())); }
 
 SsoClient http_client(std::string base_address) {
-  const RequestLimits configured{kConnectTimeout, kReplyHeadTimeout, kReplyBodyTimeout};
-  CURL* curl = new_handle();
-  if (configure(curl, configured))
-    return SsoClient(std::make_unique<SsoClient::Connection>(curl, std::move(base_address), configured));
-  // The plain client: no connect time-out and no user agent, 30 s in all.
-  curl_easy_reset(curl);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  const RequestLimits plain{std::chrono::milliseconds(0), std::chrono::milliseconds(30000), std::chrono::milliseconds(0)};
-  return SsoClient(std::make_unique<SsoClient::Connection>(curl, std::move(base_address), plain));
+  return SsoClient(std::make_unique<SsoClient::Connection>(std::move(base_address)));
 }
 
 bool is_header_value(std::string_view value) {

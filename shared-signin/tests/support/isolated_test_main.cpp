@@ -1,12 +1,13 @@
 // The main of test programs that must run inside isolated.sh (private namespaces, test
-// CA, and with ISOLATION_FLAGS "--keyring" a private Secret Service): run directly, the
-// program starts itself again in there. Listing the tests needs no isolation, so ctest
-// can discover them without it.
+// CA, and with ISOLATION_FLAGS such as "--keyring" or "--display --keyring" a private
+// Secret Service and display): run directly, the program starts itself again in there.
+// Listing the tests needs no isolation, so ctest can discover them without it.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -30,7 +31,9 @@ bool only_lists_tests(int argc, char** argv) {
   }
   self[length] = '\0';
   std::vector<std::string> arguments = {ISOLATED_SH};
-  if (std::string_view(ISOLATION_FLAGS) != "") arguments.emplace_back(ISOLATION_FLAGS);
+  // ISOLATION_FLAGS holds the flags separated by spaces.
+  std::istringstream flags(ISOLATION_FLAGS);
+  for (std::string flag; flags >> flag;) arguments.push_back(flag);
   arguments.insert(arguments.end(), {"--", self});
   arguments.insert(arguments.end(), argv + 1, argv + argc);
   std::vector<char*> pointers;

@@ -4,33 +4,11 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
-struct ProgramRun {
-  std::optional<int> exit_code;
-  std::string out;
-  std::string err;
-};
-
-class ProgramSwitches : public signin_test::SigninFixture {
- protected:
-  ProgramRun run_program(const std::string& arguments) {
-    std::filesystem::path err_file = std::filesystem::path(std::getenv("TOVIK_TEST_SCRATCH")) / "program.err";
-    signin_test::ChildProcess program({"/bin/sh", "-c", std::string("\"$0\" ") + arguments + " 2>\"$1\"", SHELL_PROGRAM,
-                                       err_file.string()},
-                                      {false, true, {}});
-    ProgramRun run;
-    while (auto line = program.read_line(10s)) run.out += *line + "\n";
-    run.exit_code = program.wait(10s);
-    std::ifstream in(err_file);
-    run.err.assign(std::istreambuf_iterator<char>(in), {});
-    return run;
-  }
-};
+using ProgramSwitches = signin_test::SigninFixture;
 
 TEST_F(ProgramSwitches, StateLineAndExitCode) {
   store_valid_record();
-  ProgramRun run = run_program("https://app.tovik.ir/app/x --tovik-signin-state");
+  signin_test::ProgramRun run = signin_test::run_program("https://app.tovik.ir/app/x --tovik-signin-state");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "shared sign-in: signed in\n");
   EXPECT_EQ(run.err, "");
@@ -38,17 +16,27 @@ TEST_F(ProgramSwitches, StateLineAndExitCode) {
 
 TEST_F(ProgramSwitches, SignOutLineAndExitCode) {
   store_valid_record();
-  ProgramRun run = run_program("--tovik-signout");
+  signin_test::ProgramRun run = signin_test::run_program("--tovik-signout");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "shared sign-in: signed out (record removed)\n");
   EXPECT_EQ(run.err, "");
   EXPECT_FALSE(stored_record());
 }
 
+// With no record nothing is sent, so the HTTP client library is never loaded: every
+// launch that finds no shared sign-in is spared its loading.
+TEST_F(ProgramSwitches, NoRecordNeverLoadsTheHttpClientLibrary) {
+  signin_test::ProgramRun run = signin_test::run_program("--tovik-signout", {"LD_DEBUG=files"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "shared sign-in: signed out (no record)\n");
+  EXPECT_NE(run.err.find("file=libsecret-1.so"), std::string::npos) << "no loader trace";
+  EXPECT_EQ(run.err.find("file=libcurl"), std::string::npos);
+}
+
 TEST_F(ProgramSwitches, BusySignOutFailsWithExitCodeTwo) {
   store_valid_record();
   auto holder = hold_lock_elsewhere();
-  ProgramRun run = run_program("--tovik-signout");
+  signin_test::ProgramRun run = signin_test::run_program("--tovik-signout");
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "shared sign-in: sign-out failed (busy)\n");

@@ -66,6 +66,35 @@ TEST_F(SignOut, TwoSignOutsInOneMillisecondStillGrowTheStamp) {
   EXPECT_EQ(shared_signin::read_signed_out_at(folder()), future + 1);
 }
 
+// The folder is the user's own choice there, so a link is followed: the sign-out takes
+// the lock and writes the stamp in the folder linked to.
+TEST_F(SignOut, SigninFolderChosenByTheUserMayBeALink) {
+  const std::filesystem::path scratch(std::getenv("TOVIK_TEST_SCRATCH"));
+  const std::filesystem::path runtime(std::getenv("XDG_RUNTIME_DIR"));
+  struct Case {
+    const char* name;
+    std::filesystem::path link;
+    bool named_by_variable;
+  };
+  const Case cases[] = {
+      {"TOVIK_SIGNIN_DIR", scratch / "named-signin-folder", true},
+      {"XDG_RUNTIME_DIR", runtime / shared_signin::signin_folder_name(std::getenv("HOME")), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path real = scratch / (std::string("real-") + c.name);
+    std::filesystem::create_directories(real);
+    std::filesystem::remove_all(c.link);
+    std::filesystem::create_directory_symlink(real, c.link);
+    if (c.named_by_variable) ::setenv("TOVIK_SIGNIN_DIR", c.link.c_str(), 1);
+    EXPECT_EQ(folder(), c.link);
+    EXPECT_EQ(run_sign_out(), false);
+    EXPECT_GT(shared_signin::read_signed_out_at(real), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(c.link));
+    ::unsetenv("TOVIK_SIGNIN_DIR");
+  }
+}
+
 TEST_F(SignOut, LockHeldElsewhereChangesNothing) {
   store_valid_record();
   write_stamp("1000\n");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "shared_signin/record_store.h"
@@ -54,5 +55,27 @@ class SigninFixture : public testing::Test {
 
   StandInPlatform platform{443};
 };
+
+struct ProgramRun {
+  std::optional<int> exit_code;  // none when it did not end in time
+  std::string out;
+  std::string err;
+};
+
+// The program as built, with `arguments` (shell words) and `environment` ("NAME=value"
+// entries) added to ours, waited for up to 10 s.
+inline ProgramRun run_program(const std::string& arguments, const std::vector<std::string>& environment = {}) {
+  using namespace std::chrono_literals;
+  std::filesystem::path err_file = std::filesystem::path(std::getenv("TOVIK_TEST_SCRATCH")) / "program.err";
+  ChildProcess program({"/bin/sh", "-c", std::string("\"$0\" ") + arguments + " 2>\"$1\"", SHELL_PROGRAM,
+                        err_file.string()},
+                       {false, true, environment});
+  ProgramRun run;
+  while (auto line = program.read_line(10s)) run.out += *line + "\n";
+  run.exit_code = program.wait(10s);
+  std::ifstream in(err_file);
+  run.err.assign(std::istreambuf_iterator<char>(in), {});
+  return run;
+}
 
 }  // namespace signin_test

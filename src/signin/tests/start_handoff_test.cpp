@@ -2,6 +2,8 @@
 // stand-in platform on the built-in platform host.
 #include "signin_fixture.h"
 
+#include "keyring_tools.h"
+
 #include "main/panel_address.h"
 #include "shared_signin/handoff_address.h"
 #include "shared_signin/shared_record.h"
@@ -161,6 +163,37 @@ TEST_F(StartHandoff, FailedTicketKeepsTheRenewedRecord) {
   auto kept = stored_record();
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->refresh_token, kNewToken);
+}
+
+// The refresh's connection is kept alive and then closed on the ticket request without
+// an answer: the ticket call reached the platform once, and the start goes on offline.
+TEST_F(StartHandoff, TicketCallCutOffIsNeverSentAgain) {
+  platform.script("/api/auth/refresh", 200, kRefreshReply);
+  platform.script("/api/sso/ticket", 200, R"({"ticket":")" + kTicket + R"("})");
+  platform.script("/api/sso/ticket", StandInPlatform::Reply{.drop = true, .times = 1});
+  store_valid_record();
+  auto [address, log] = run_start();
+  EXPECT_EQ(address, kStart);
+  EXPECT_EQ(log, own_signin("offline"));
+  EXPECT_EQ(platform.requests("/api/sso/ticket").size(), 1u);
+  auto kept = stored_record();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->refresh_token, kNewToken);
+}
+
+// An item another program stored (with a schema name of its own) is the one the
+// renewed record rewrites.
+TEST_F(StartHandoff, RenewalRewritesTheItemAnotherProgramStored) {
+  platform.script("/api/auth/refresh", 200, kRefreshReply);
+  platform.script("/api/sso/ticket", 200, R"({"ticket":")" + kTicket + R"("})");
+  signin_test::store_with_secret_tool(std::string(R"({"v":1,"user_id":")") + kStoredUser + R"(","refresh_token":")" +
+                                      kStoredToken + R"("})");
+  EXPECT_EQ(run_start().second, "[tovik-signin] start: shared session \u2192 ticket hand-off\n");
+  auto items = signin_test::secrets_found_by_secret_tool();
+  ASSERT_EQ(items.size(), 1u);
+  auto renewed = shared_signin::parse_shared_record(items[0]);
+  ASSERT_TRUE(renewed);
+  EXPECT_EQ(renewed->refresh_token, kNewToken);
 }
 
 TEST_F(StartHandoff, LockHeldElsewhereIsBusyAfterThreeSeconds) {
