@@ -61,8 +61,7 @@ void check_accepted(const framework::Json& value) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzz::as_text(data, size);
   if (auto value = framework::parse_json_body(text)) {
-    fuzz::require(!text.starts_with("\xEF\xBB\xBF"), "a text with a byte-order mark is refused");
-    fuzz::require(text.find('\0') == std::string_view::npos, "a text with a NUL byte is refused");
+    fuzz::require_plain_json_text(text);
     check_accepted(*value);
     const framework::InvokeBody body(std::move(*value));
     take_arguments(body);

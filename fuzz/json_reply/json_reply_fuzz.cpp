@@ -1,5 +1,6 @@
-// The classification of the platform's replies. The first byte says whether the head and the
-// whole body arrived, the next two give the status, the rest is the body.
+// The classification of the platform's replies; a body read as JSON is a plain JSON text.
+// The first byte says whether the head and the whole body arrived, the next two give the
+// status, the rest is the body.
 #include <cstdint>
 #include <string_view>
 
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(!value && value.error() == ReplyError::bad_reply, "an unfinished body is a bad reply");
   }
   if (!value) return 0;
+  fuzz::require_plain_json_text(reply.body);
   for (const char* key : {"user_id", "access_token", "refresh_token", "error"}) {
     auto member = shared_signin::string_member(*value, key);
     fuzz::require(member || member.error() == ReplyError::bad_reply, "a missing member is a bad reply");

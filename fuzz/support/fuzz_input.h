@@ -28,4 +28,11 @@ inline void require(bool holds, const char* property) {
   std::abort();
 }
 
+// Every JSON reader of the system refuses a text that begins with a byte-order mark or holds
+// a raw NUL byte, which no JSON text does.
+inline void require_plain_json_text(std::string_view text) {
+  require(!text.starts_with("\xEF\xBB\xBF"), "a text with a byte-order mark is refused");
+  require(text.find('\0') == std::string_view::npos, "a text with a NUL byte is refused");
+}
+
 }  // namespace fuzz
