@@ -1,19 +1,25 @@
-// The baseline of the launch benchmark: a bare GTK window with one web view on the address
-// given, sized and maximised like the shell's main window. Nothing else.
+// The launch contender without the shell: a bare GTK window with one web view on the
+// address given, with the shell's engine settings, sized and maximised like the shell's
+// main window. Nothing else.
+//   launch_bench_bare_window URL [--sandbox | --no-sandbox]
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+
+#include "engine_context.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   gtk_init(&argc, &argv);
+  WebKitWebContext* context =
+      bench_engine::new_web_context("ir.example.bench-bare-window", bench_engine::sandbox_requested(argc, argv));
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Sanevo");
   gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
   gtk_window_maximize(GTK_WINDOW(window));
-  GtkWidget* view = webkit_web_view_new();
-  gtk_container_add(GTK_CONTAINER(window), view);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+  webkit_web_view_load_uri(view, argv[1]);
   gtk_widget_show_all(window);
   gtk_main();
   return 0;

@@ -39,31 +39,38 @@ void set_web_engine_defaults() {
   }
 }
 
-struct ContextJob {
-  context::AssetTable assets;
-  std::optional<framework::AppContext> context;
+// The context build, on a thread of its own: it needs more stack than a default thread has.
+class ContextJob {
+ public:
+  explicit ContextJob(context::AssetTable assets) : assets_(std::move(assets)) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kContextThreadStackBytes);
+    const int error = pthread_create(&thread_, &attributes, run, this);
+    pthread_attr_destroy(&attributes);
+    if (error != 0) fatal_stop("unable to create thread with 8MiB stack: " + base::system_error_text(error));
+    pthread_setname_np(thread_, "tovik-context");
+  }
+  ContextJob(const ContextJob&) = delete;
+  ContextJob& operator=(const ContextJob&) = delete;
+
+  // Waits for the thread to end and takes what it built.
+  framework::AppContext take() {
+    pthread_join(thread_, nullptr);
+    return std::move(*context_);
+  }
+
+ private:
+  static void* run(void* raw) {
+    auto& job = *static_cast<ContextJob*>(raw);
+    job.context_.emplace(context::build_generated_context(std::move(job.assets_)));
+    return nullptr;
+  }
+
+  context::AssetTable assets_;
+  std::optional<framework::AppContext> context_;
+  pthread_t thread_{};
 };
-
-void* run_context_job(void* raw) {
-  auto& job = *static_cast<ContextJob*>(raw);
-  job.context.emplace(context::build_generated_context(std::move(job.assets)));
-  return nullptr;
-}
-
-// The context build needs more stack than a default thread has.
-framework::AppContext build_context_on_its_own_thread(context::AssetTable assets) {
-  ContextJob job{std::move(assets), std::nullopt};
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, kContextThreadStackBytes);
-  pthread_t thread;
-  const int error = pthread_create(&thread, &attributes, run_context_job, &job);
-  pthread_attr_destroy(&attributes);
-  if (error != 0) fatal_stop("unable to create thread with 8MiB stack: " + base::system_error_text(error));
-  pthread_setname_np(thread, "tovik-context");
-  pthread_join(thread, nullptr);
-  return std::move(*job.context);
-}
 
 }  // namespace
 
@@ -79,7 +86,10 @@ void shell_main(int argc, char** argv) {
   builder.invoke_handler(invoke_handler_shim);
   builder.setup([values = std::move(values)](framework::App& app) { return setup_app(app, values); });
 
-  auto app = builder.build(build_context_on_its_own_thread(context::make_asset_table()));
+  // The toolkit starts up while the context is being built; the application is built from
+  // the context only once that thread has ended.
+  ContextJob job(context::make_asset_table());
+  auto app = builder.build([&job] { return job.take(); });
   if (!app) fatal_stop("error while running tovik desktop shell: " + app.error());
   framework::run(std::move(*app));
 }

@@ -1,6 +1,9 @@
 """The main window as the program opens it with its default settings, and the page calls
 of the dispatcher answered from the panel page."""
 
+import os
+import signal
+import subprocess
 import unittest
 
 import shell_launch as shell
@@ -70,6 +73,19 @@ class WebEngineDefaultsTest(unittest.TestCase):
                     self.assertTrue(children)
                     for environment in children:
                         self.assertEqual(tuple(environment.get(n) for n in self.kNames), expected)
+
+
+class NoDisplayTest(unittest.TestCase):
+    def test_without_a_display_the_program_stops_with_the_run_failure(self):
+        # The toolkit starts while the context is still being built: a display that cannot be
+        # opened is reported once that build has ended, as the failure of building the application.
+        environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        environment["TOVIK_SHARED_SIGNIN"] = "0"
+        done = subprocess.run([shell.options.program], env=environment, capture_output=True, text=True,
+                              timeout=60, check=False)
+        self.assertEqual(done.returncode, -signal.SIGABRT, done.stderr)
+        self.assertIn("error while running tovik desktop shell: cannot open the display\n", done.stderr)
+        self.assertEqual(done.stdout, "")
 
 
 class PersianDisplayNameTest(unittest.TestCase):

@@ -89,6 +89,10 @@ class AppBuilder {
   AppBuilder& setup(SetupStep step);
   // Builds the application from the context (GTK is initialised here).
   std::expected<App, std::string> build(AppContext context);
+  // The same with a context that is still being made elsewhere: GTK is initialised first,
+  // then `context` is called for it (it may wait), and only then is a display that could
+  // not be opened reported, so that a failure while making the context still comes first.
+  std::expected<App, std::string> build(std::function<AppContext()> context);
 
  private:
   InvokeHandler handler_;

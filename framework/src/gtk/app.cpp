@@ -85,11 +85,17 @@ AppBuilder& AppBuilder::setup(SetupStep step) {
 }
 
 std::expected<App, std::string> AppBuilder::build(AppContext context) {
-  if (!gtk_init_check(nullptr, nullptr)) return std::unexpected(std::string("cannot open the display"));
+  return build([&context] { return std::move(context); });
+}
+
+std::expected<App, std::string> AppBuilder::build(std::function<AppContext()> context) {
+  const bool display_opened = gtk_init_check(nullptr, nullptr);
+  AppContext made = context();
+  if (!display_opened) return std::unexpected(std::string("cannot open the display"));
   set_ui_thread_to_this();
   auto impl = std::make_shared<App::Impl>();
   impl->self = impl;
-  impl->context = std::move(context);
+  impl->context = std::move(made);
   impl->handler = std::move(handler_);
   impl->invoke_key = new_invoke_key();
   impl->invoke_core = invoke_core_script();
