@@ -149,14 +149,19 @@ def _launch_medians(samples, key, scale=1.0):
     return {_LAUNCH_LABELS[name]: _median([s[key] for s in runs]) / scale for name, runs in samples.items()}
 
 
-def launch_row(samples) -> Row:
-    values = _launch_medians(samples, "launch_ms")
-    shell, bare = values["shell"], values["bare window, sandbox on"]
-    chromium = values.get("Chromium, app mode")
+def _launch_ratios(values):
+    """The shell against each launch contender: the two bare windows, and Chromium when it ran."""
+    shell, bare, chromium = values["shell"], values["bare window, sandbox on"], values.get("Chromium, app mode")
     ratios = {"shell / bare window (sandbox on)": shell / bare,
               "shell / bare window (sandbox off)": shell / values["bare window, sandbox off"]}
     if chromium:
         ratios["shell / Chromium"] = shell / chromium
+    return shell, bare, chromium, ratios
+
+
+def launch_row(samples) -> Row:
+    values = _launch_medians(samples, "launch_ms")
+    shell, bare, chromium, ratios = _launch_ratios(values)
     met = None if chromium is None else shell / bare <= 0.95 and shell / chromium <= 1.0
     return Row("launch to the panel's load event", "ms", values, ratios,
                "at most 0.95 × the bare window (sandbox on), at most 1.0 × Chromium in app mode", met,
@@ -166,12 +171,7 @@ def launch_row(samples) -> Row:
 
 def pss_row(samples) -> Row:
     values = _launch_medians(samples, "pss_kib", MIB_KIB)
-    shell, bare = values["shell"], values["bare window, sandbox on"]
-    chromium = values.get("Chromium, app mode")
-    ratios = {"shell / bare window (sandbox on)": shell / bare,
-              "shell / bare window (sandbox off)": shell / values["bare window, sandbox off"]}
-    if chromium:
-        ratios["shell / Chromium"] = shell / chromium
+    shell, bare, chromium, ratios = _launch_ratios(values)
     met = None if chromium is None else shell / bare <= 1.05 and shell / chromium <= 0.4
     return Row("summed PSS after the load event", "MiB", values, ratios,
                "kept where it is: at most 1.05 × the bare window (sandbox on), at most 0.4 × Chromium", met,
