@@ -102,18 +102,23 @@ void trim_memory_later() {
 }
 
 std::expected<InvokeBody, std::string> read_body(WebKitURISchemeRequest* request, bool bytes, std::size_t size_hint) {
+  // Results are made in place: moving a finished body in draws a false uninitialised-use
+  // warning from g++ with the sanitizers.
+  using Body = std::expected<InvokeBody, std::string>;
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-  if (stream == nullptr) return bytes ? InvokeBody(std::vector<std::uint8_t>()) : InvokeBody(Json::object());
+  if (stream == nullptr) {
+    return bytes ? Body(std::in_place, std::vector<std::uint8_t>()) : Body(std::in_place, Json::object());
+  }
   trim_memory_later();
   auto body = read_all(stream, size_hint);
   g_object_unref(stream);
   if (!body) return std::unexpected(body.error());
   const char* start = body->bytes.get();
-  if (bytes) return InvokeBody(std::vector<std::uint8_t>(start, start + body->size));
-  if (body->size == 0) return InvokeBody(Json::object());
+  if (bytes) return Body(std::in_place, std::vector<std::uint8_t>(start, start + body->size));
+  if (body->size == 0) return Body(std::in_place, Json::object());
   auto json = parse_json_body(std::string_view(start, body->size));
   if (!json) return std::unexpected(json.error());
-  return InvokeBody(*std::move(json));
+  return Body(std::in_place, *std::move(json));
 }
 
 std::optional<std::string> command_of(WebKitURISchemeRequest* request) {
