@@ -1,6 +1,8 @@
 #include "call_ids.h"
 
-#include <random>
+#include <cstring>
+
+#include "keyed_hash.h"
 
 namespace framework {
 namespace {
@@ -9,13 +11,6 @@ int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
-}
-
-// The finaliser of splitmix64: every input bit reaches every output bit.
-std::uint64_t mix(std::uint64_t x) {
-  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-  return x ^ (x >> 31);
 }
 
 constexpr std::size_t kFirstCapacity = 1024;
@@ -34,13 +29,13 @@ std::optional<CallId> parse_call_id(std::string_view text) {
   return id;
 }
 
-CallIdSet::CallIdSet() : slots_(kFirstCapacity) {
-  std::random_device device;
-  for (std::uint64_t& word : hash_key_) word = (std::uint64_t{device()} << 32) | device();
-}
+CallIdSet::CallIdSet() : slots_(kFirstCapacity) {}
 
 std::size_t CallIdSet::slot_of(CallId id) const {
-  const std::uint64_t hash = mix(id.high ^ hash_key_[0]) ^ mix(id.low + hash_key_[1]);
+  char bytes[sizeof id.high + sizeof id.low];
+  std::memcpy(bytes, &id.high, sizeof id.high);
+  std::memcpy(bytes + sizeof id.high, &id.low, sizeof id.low);
+  const std::uint64_t hash = keyed_hash(std::string_view(bytes, sizeof bytes));
   return static_cast<std::size_t>(hash) & (slots_.size() - 1);
 }
 

@@ -21,8 +21,8 @@ std::optional<CallId> parse_call_id(std::string_view text);
 // Every call id this process has run. A call whose request reached the host but whose
 // reply the page never saw may be sent again; remembering every id, with none ever
 // forgotten, keeps any call from running twice. Sixteen bytes a slot, open addressing;
-// the slots are hashed with a key of this process's own, so that a page cannot choose
-// ids that pile up in one place. Not thread-safe.
+// the slots are found by the process's keyed hash, so that a page cannot choose ids that
+// pile up in one place. Not thread-safe.
 class CallIdSet {
  public:
   CallIdSet();
@@ -35,7 +35,6 @@ class CallIdSet {
   std::size_t slot_of(CallId id) const;
   void grow();
 
-  std::uint64_t hash_key_[2];
   std::vector<CallId> slots_;  // {0, 0} marks a free slot; the id 0 itself is kept aside
   std::size_t size_ = 0;
   bool has_zero_ = false;
