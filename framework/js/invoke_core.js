@@ -17,6 +17,7 @@
   const dispatchEvent = EventTarget.prototype.dispatchEvent;
   const addEventListener = EventTarget.prototype.addEventListener;
   const NewCustomEvent = CustomEvent;
+  const NewMessageEvent = MessageEvent;
   const eventDetail = getterOf(CustomEvent.prototype, 'detail');
   const stringify = JSON.stringify;
   const parseJson = JSON.parse;
@@ -104,9 +105,12 @@
         try { value = text === '' ? null : parseJson(text); } catch (notJson) { value = text; }
         (ok ? resolve : reject)(value);
       }]);
-      // JSON text goes as one text, which passes to the relay's world quicker than a list.
-      const detail = bytes === null ? callId + '\n' + command + '\n' + sent : [callId, '' + command, bytes];
-      const call = new NewCustomEvent(callEvent, { detail, bubbles: false, cancelable: false, composed: false });
+      // Texts pass to the relay's world as they are, where a list is copied: so JSON text
+      // goes as a message event's data, with "<call id>\n<command>" as its last event id
+      // (joined into one text, a large body would be copied whole when the relay splits it).
+      const call = bytes === null
+                       ? new NewMessageEvent(callEvent, { data: sent, lastEventId: callId + '\n' + command })
+                       : new NewCustomEvent(callEvent, { detail: [callId, '' + command, bytes] });
       apply(dispatchEvent, page, [call]);
     });
   }

@@ -49,21 +49,21 @@
     });
   }
 
-  // A call is the text "<call id>\n<command>\n<JSON text>", or the list [call id, command,
-  // bytes].
+  // A call is a message event with the JSON text as its data and "<call id>\n<command>" as
+  // its last event id, or a custom event with the list [call id, command, bytes].
   document.addEventListener('@RELAY_CALL_EVENT@', (event) => {
-    const call = event.detail;
     let callId;
     let sent;
-    if (typeof call === 'string') {
-      const idEnd = call.indexOf('\n');
-      const commandEnd = idEnd < 0 ? -1 : call.indexOf('\n', idEnd + 1);
-      if (commandEnd < 0) return;
-      callId = call.slice(0, idEnd);
-      sent = call.length - commandEnd - 1 < largeBody
-                 ? viaMessage(call, false)
-                 : viaRequest(callId, call.slice(idEnd + 1, commandEnd), call.slice(commandEnd + 1));
+    if (event instanceof MessageEvent) {
+      const head = event.lastEventId;
+      const text = event.data;
+      const idEnd = head.indexOf('\n');
+      if (idEnd < 0 || typeof text !== 'string') return;
+      callId = head.slice(0, idEnd);
+      sent = text.length < largeBody ? viaMessage(head + '\n' + text, false)
+                                     : viaRequest(callId, head.slice(idEnd + 1), text);
     } else {
+      const call = event.detail;
       if (!Array.isArray(call) || call.length !== 3) return;
       if (typeof call[0] !== 'string' || typeof call[1] !== 'string' || !(call[2] instanceof Uint8Array)) return;
       callId = call[0];

@@ -1,11 +1,10 @@
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "gtk/bulk_memory.h"
 #include "gtk/page_call.h"
 #include "gtk/scheme_response.h"
 #include "json_body.h"
@@ -83,24 +82,6 @@ std::expected<BodyBuffer, std::string> read_all(GInputStream* stream, std::size_
   }
 }
 
-// Gives the blocks of large calls back to the system once no large call has come for two
-// seconds: the allocator keeps freed blocks for reuse, which suits a run of chunks but would
-// hold their memory for good after the last. User-interface thread only.
-void trim_memory_later() {
-  constexpr gint64 kQuiet = 2 * G_USEC_PER_SEC;
-  static gint64 last_call = 0;
-  static bool pending = false;
-  last_call = g_get_monotonic_time();
-  if (pending) return;
-  pending = true;
-  g_timeout_add_seconds(2, [](gpointer) -> gboolean {
-    if (g_get_monotonic_time() - last_call < kQuiet) return G_SOURCE_CONTINUE;
-    pending = false;
-    malloc_trim(0);
-    return G_SOURCE_REMOVE;
-  }, nullptr);
-}
-
 std::expected<InvokeBody, std::string> read_body(WebKitURISchemeRequest* request, bool bytes, std::size_t size_hint) {
   // Results are made in place: moving a finished body in draws a false uninitialised-use
   // warning from g++ with the sanitizers.
@@ -109,7 +90,8 @@ std::expected<InvokeBody, std::string> read_body(WebKitURISchemeRequest* request
   if (stream == nullptr) {
     return bytes ? Body(std::in_place, std::vector<std::uint8_t>()) : Body(std::in_place, Json::object());
   }
-  trim_memory_later();
+  // The body, its text and its decoded bytes are each about as large as the body.
+  hold_bulk_memory(kMaxBody + 1);
   auto body = read_all(stream, size_hint);
   g_object_unref(stream);
   if (!body) return std::unexpected(body.error());

@@ -26,6 +26,13 @@ async function waitFor(path) {
 function newCallId() {
   return Array.from(crypto.getRandomValues(new Uint8Array(16)), (b) => b.toString(16).padStart(2, '0')).join('');
 }
+// The call event the invoke machinery dispatches for `call`, the text
+// "<call id>\n<command>\n<JSON text>".
+function callEvent(call) {
+  const commandEnd = call.indexOf('\n', call.indexOf('\n') + 1);
+  return new MessageEvent('__desktop_shell_relay_call',
+      {lastEventId: call.slice(0, commandEnd), data: call.slice(commandEnd + 1)});
+}
 // Hands `call`, the text "<call id>\n<command>\n<JSON text>", to this frame's relay as the
 // invoke machinery does: the reply, if one came within 1.5 s, as {answered, ok, value}.
 function relayCall(call) {
@@ -36,14 +43,15 @@ function relayCall(call) {
       const reply = event.detail.slice(callId.length);
       resolve({answered: true, ok: reply[0] === '1', value: JSON.parse(reply.slice(1))});
     });
-    document.dispatchEvent(new CustomEvent('__desktop_shell_relay_call', {detail: call}));
+    document.dispatchEvent(callEvent(call));
     setTimeout(() => resolve({answered: false}), 1500);
   });
 }
-// The next call the invoke machinery hands to the relay, as it sent it.
+// The next call of JSON text that the invoke machinery hands to the relay, as the text
+// "<call id>\n<command>\n<JSON text>".
 function nextRelayedCall() {
   return new Promise((resolve) => document.addEventListener('__desktop_shell_relay_call',
-      (event) => resolve(event.detail), {once: true}));
+      (event) => resolve(event.lastEventId + '\n' + event.data), {once: true}));
 }
 // The promise's outcome as a plain record, or "unsettled" when it has none within `ms`.
 function settleWithin(promise, ms) {
