@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "main/update_chunk_blocks.h"
+
 namespace {
 
 // What each byte is to the decoder: a symbol value 0 to 63, or one of these.
@@ -47,8 +49,12 @@ std::optional<std::vector<std::uint8_t>> decode_update_chunk(std::string_view da
   std::uint32_t group = 0;  // the symbols of the group being read, six bits each
   int symbols = 0;          // how many of them, 0 to 3
   while (in != end) {
-    // Whole groups of four plain symbols, the bulk of any chunk, go four at a time.
+    // Whole groups of plain symbols, the bulk of any chunk, go a block or four at a time.
     if (symbols == 0) {
+      const std::size_t blocks = decode_symbol_blocks(std::string_view(in, static_cast<std::size_t>(end - in)),
+                                                      std::span(out, bytes.data() + bytes.size()));
+      in += blocks * 32;
+      out += blocks * 24;
       while (end - in >= 4) {
         const std::uint32_t a = kind_of(in[0]), b = kind_of(in[1]), c = kind_of(in[2]), d = kind_of(in[3]);
         if ((a | b | c | d) & kNotASymbol) break;

@@ -72,6 +72,24 @@ TEST(UpdateChunkDecoderDifferential, EveryByteAloneAndAtEveryPlaceOfTwoGroups) {
   }
 }
 
+// Long runs of symbols are decoded many at a time: every symbol at every place of a block,
+// and every byte in and before every place of three blocks.
+TEST(UpdateChunkDecoderDifferential, EveryByteAtEveryPlaceOfARunOfBlocks) {
+  const std::string symbols = std::string(kSymbols) + kSymbols;
+  for (std::size_t shift = 0; shift < 32; ++shift) {
+    EXPECT_TRUE(decodes_as_reference(symbols.substr(shift) + symbols.substr(0, shift)));
+  }
+  const std::string run = symbols.substr(0, 96);
+  for (int byte = 0; byte < 256; ++byte) {
+    for (std::size_t at = 0; at < run.size(); ++at) {
+      std::string replaced = run;
+      replaced[at] = static_cast<char>(byte);
+      EXPECT_TRUE(decodes_as_reference(replaced));
+      EXPECT_TRUE(decodes_as_reference(run.substr(0, at) + static_cast<char>(byte) + run.substr(at)));
+    }
+  }
+}
+
 TEST(UpdateChunkDecoderDifferential, TrickyInputs) {
   const std::string tricky[] = {
       "",
