@@ -107,7 +107,7 @@ class Figures:
         with self._start_calls(route, self._calls_url(run, route, **params)):
             return self._wait(run, "result", timeout)
 
-    def round_trip(self, calls: int = 2000) -> dict[str, list[dict]]:
+    def round_trip(self, calls: int = 10000) -> dict[str, list[dict]]:
         """An inline no-op call: the shell's `tovik_app_ready` against a script message with
         reply in an isolated world and a custom-scheme fetch."""
         samples = {"shell": [], "echo": [], "fetch": []}

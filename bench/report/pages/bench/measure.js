@@ -3,7 +3,8 @@
 // chunks) and posts the figures to the stand-in platform as /__result/<run>-<key>. A route
 // has `noop()`, `chunk(base64Text)` and, where chunks need it first, `prepare()`; each
 // returns a promise. The page's clock is coarse (about 1 ms), so quick calls are timed in
-// batches and the median is that of the batches' per-call times.
+// batches of 500, long enough (some 60 ms and more) for that to be under 2 % of a batch, and
+// the median is that of the batches' per-call times.
 'use strict';
 const benchParams = new URLSearchParams(location.search);
 
@@ -54,8 +55,8 @@ async function startBench(route) {
     // The engine is still busy for a moment after the load event.
     await benchSleep(500);
     if (kind === 'noop') {
-      await benchTimed(100, 1, route.noop);
-      await benchPost('result', await benchTimed(calls, 50, route.noop));
+      await benchTimed(500, 1, route.noop);
+      await benchPost('result', await benchTimed(calls, 500, route.noop));
     } else if (kind === 'chunk') {
       const data = benchBase64Of(size);
       if (route.prepare) await route.prepare();
@@ -68,7 +69,7 @@ async function startBench(route) {
       await benchPost('ready', {});
       // The driver reads the memory before the traffic meanwhile.
       await benchSleep(1500);
-      const noop = await benchTimed(calls, 50, route.noop);
+      const noop = await benchTimed(calls, 500, route.noop);
       const chunk = await benchTimed(Number(benchParams.get('chunks')), 1, () => route.chunk(data));
       await benchPost('done', { noop, chunk });
     } else {
