@@ -2,7 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
+
+#include "net/entry_point.h"
 
 namespace shared_signin {
 namespace {
@@ -14,9 +15,7 @@ namespace {
 
 template <class Function>
 void resolve(void* library, const char* name, Function& entry) {
-  void* found = ::dlsym(library, name);
-  if (found == nullptr) cannot_load(name);
-  entry = reinterpret_cast<Function>(found);
+  if (!find_entry_point(library, name, entry)) cannot_load(name);
 }
 
 CurlLibrary load() {

@@ -7,7 +7,7 @@ namespace shared_signin {
 // loaded once for the process (at the first connection) instead. Verification is
 // unchanged: libcurl's built-in bundle and folder, its default flags; a bundle that
 // cannot be loaded fails the connection as libcurl would. False, leaving the handle as
-// it was, when libcurl's TLS library is not OpenSSL.
+// it was, when libcurl's TLS library is not OpenSSL or its entry points cannot be found.
 bool share_ca_store(void* curl_handle);
 
 }  // namespace shared_signin

@@ -25,12 +25,14 @@ TEST_F(ProgramSwitches, SignOutLineAndExitCode) {
 
 // With no record nothing is sent, so the HTTP client library is never loaded: every
 // launch that finds no shared sign-in is spared its loading.
-TEST_F(ProgramSwitches, NoRecordNeverLoadsTheHttpClientLibrary) {
+TEST_F(ProgramSwitches, NoRecordNeverLoadsTheHttpOrTlsClientLibraries) {
   signin_test::ProgramRun run = signin_test::run_program("--tovik-signout", {"LD_DEBUG=files"});
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.out, "shared sign-in: signed out (no record)\n");
   EXPECT_NE(run.err.find("file=libsecret-1.so"), std::string::npos) << "no loader trace";
-  EXPECT_EQ(run.err.find("file=libcurl"), std::string::npos);
+  for (const char* library : {"file=libcurl", "file=libssl", "file=libcrypto.so"}) {
+    EXPECT_EQ(run.err.find(library), std::string::npos) << library;
+  }
 }
 
 TEST_F(ProgramSwitches, BusySignOutFailsWithExitCodeTwo) {
