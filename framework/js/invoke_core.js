@@ -32,6 +32,7 @@
   const Words = Uint32Array;
   const isView = ArrayBuffer.isView;
   const bufferLength = getterOf(ArrayBuffer.prototype, 'byteLength');
+  const objectTag = Object.prototype.toString;
   const TypedArray = Object.getPrototypeOf(Uint8Array.prototype);
   const copyInto = TypedArray.set;
   const typedView = [getterOf(TypedArray, 'buffer'), getterOf(TypedArray, 'byteOffset'),
@@ -55,6 +56,9 @@
         parts = [apply(dataView[0], value, []), apply(dataView[1], value, []), apply(dataView[2], value, [])];
       }
     } else {
+      // Only what says it is a buffer is tried as one: a try that fails throws, and a throw
+      // costs a plain object's call some microseconds.
+      if (apply(objectTag, value, []) !== '[object ArrayBuffer]') return null;
       try {
         parts = [value, 0, apply(bufferLength, value, [])];
       } catch (notBuffer) {
