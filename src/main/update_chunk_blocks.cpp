@@ -20,11 +20,12 @@ __attribute__((target("avx2"))) __m256i in_range(__m256i c, char first, char las
                           _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(last + 1)), c));
 }
 
-// The bytes of `c` in the class, as their offset; 0 elsewhere.
+// `offset` where `in_class` is set, 0 elsewhere.
 __attribute__((target("avx2"))) __m256i offset_where(__m256i in_class, int offset) {
   return _mm256_and_si256(in_class, _mm256_set1_epi8(static_cast<char>(offset)));
 }
 
+// Decodes `blocks` blocks, or those before the first that holds a byte that is no symbol.
 // Bytes of 0x80 and above compare as negative, so no class takes them.
 __attribute__((target("avx2"))) std::size_t decode_blocks_avx2(const char* in, std::size_t blocks,
                                                                 std::uint8_t* out) {
@@ -35,7 +36,8 @@ __attribute__((target("avx2"))) std::size_t decode_blocks_avx2(const char* in, s
     const __m256i digit = in_range(c, '0', '9');
     const __m256i plus = _mm256_cmpeq_epi8(c, _mm256_set1_epi8('+'));
     const __m256i slash = _mm256_cmpeq_epi8(c, _mm256_set1_epi8('/'));
-    const __m256i symbol = _mm256_or_si256(_mm256_or_si256(upper, lower), _mm256_or_si256(digit, _mm256_or_si256(plus, slash)));
+    const __m256i symbol =
+        _mm256_or_si256(_mm256_or_si256(upper, lower), _mm256_or_si256(digit, _mm256_or_si256(plus, slash)));
     if (_mm256_movemask_epi8(symbol) != -1) return block;
     // Each symbol's value is its byte plus the offset of its class.
     __m256i offset = offset_where(upper, -'A');

@@ -6,7 +6,8 @@
 namespace framework {
 namespace {
 
-// The allocator's own defaults for both thresholds.
+// The allocator's starting values for both thresholds; once set, they no longer slide with
+// the blocks freed, which only makes it give memory back sooner.
 constexpr int kDefaultThreshold = 128 * 1024;
 constexpr gint64 kQuiet = 2 * G_USEC_PER_SEC;
 

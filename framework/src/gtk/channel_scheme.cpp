@@ -90,7 +90,7 @@ std::expected<InvokeBody, std::string> read_body(WebKitURISchemeRequest* request
   if (stream == nullptr) {
     return bytes ? Body(std::in_place, std::vector<std::uint8_t>()) : Body(std::in_place, Json::object());
   }
-  // The body, its text and its decoded bytes are each about as large as the body.
+  // Its blocks (the body, its text, a command's decoded bytes) are none larger than a body.
   hold_bulk_memory(kMaxBody + 1);
   auto body = read_all(stream, size_hint);
   g_object_unref(stream);
