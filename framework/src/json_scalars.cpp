@@ -9,32 +9,28 @@
 namespace framework {
 namespace {
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-constexpr std::uint64_t kHighBits = 0x8080808080808080;
+// 16 bytes at once, in the compiler's vector extension: one vector register on every x86-64
+// processor, plain words where a processor has none.
+using Block = unsigned char __attribute__((vector_size(16)));
 
-// Non-zero if some byte of the word is below `limit` (at most 0x80).
-constexpr std::uint64_t bytes_below(std::uint64_t word, std::uint64_t limit) {
-  return (word - limit * kEveryByte) & ~word & kHighBits;
-}
-
-constexpr std::uint64_t bytes_equal(std::uint64_t word, unsigned char byte) {
-  return bytes_below(word ^ (byte * kEveryByte), 1);
+// Whether all 16 bytes from `bytes` are printable ASCII other than quote and backslash.
+bool block_is_plain(const char* bytes) {
+  Block block;
+  std::memcpy(&block, bytes, sizeof block);
+  const auto special = (block < 0x20) | (block >= 0x80) | (block == '"') | (block == '\\');
+  std::uint64_t words[2];
+  std::memcpy(words, &special, sizeof words);
+  return (words[0] | words[1]) == 0;
 }
 
 constexpr bool is_plain(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Skips a string's printable ASCII other than quote and backslash, eight bytes at a time: most
+// Skips a string's printable ASCII other than quote and backslash, a block at a time: most
 // of a large body is such text.
 std::size_t skip_plain(std::string_view text, std::size_t at) {
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, 8);
-    const std::uint64_t special =
-        bytes_below(word, 0x20) | bytes_equal(word, '"') | bytes_equal(word, '\\') | (word & kHighBits);
-    if (special != 0) break;
-  }
+  while (at + sizeof(Block) <= text.size() && block_is_plain(text.data() + at)) at += sizeof(Block);
   while (at < text.size() && is_plain(static_cast<unsigned char>(text[at]))) ++at;
   return at;
 }

@@ -99,14 +99,18 @@ TEST(JsonBodyTest, ReadsStringsAsTheJsonReaderDoes) {
   for (const auto& text : texts) expect_read_as_the_json_reader_does(text);
 }
 
-// Each kind of byte that leaves the fast path, at every place within and around an eight-byte block.
+// Each kind of byte that leaves the fast path, at every place within and around the blocks it
+// reads at once: read as the JSON reader does where the text is JSON, refused where it is not.
 TEST(JsonBodyTest, ReadsSpecialBytesAtEveryPlaceOfAString) {
   const std::string specials[] = {R"(\")", R"(\\)", R"(\n)", R"(\u00e9)", R"(\ud83d\ude00)", "\xc3\xa9",
                                   "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\x7f"};
-  for (const auto& special : specials) {
-    for (std::size_t place = 0; place <= 24; ++place) {
-      expect_read_as_the_json_reader_does("\"" + std::string(place, 'a') + special + std::string(24 - place, 'b') + "\"");
-    }
+  const std::string not_json[] = {"\x80", "\xbf", "\xc3", "\xff", "\x1f", "\n", "\t", R"(\x)"};
+  for (std::size_t place = 0; place <= 48; ++place) {
+    const auto text_with = [&](const std::string& special) {
+      return "\"" + std::string(place, 'a') + special + std::string(48 - place, 'b') + "\"";
+    };
+    for (const auto& special : specials) expect_read_as_the_json_reader_does(text_with(special));
+    for (const auto& special : not_json) expect_refused_as_not_json(text_with(special));
   }
 }
 
