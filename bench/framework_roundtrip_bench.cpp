@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kCalls = 2000;
+constexpr int kCalls = 10000;
 framework_bench::BenchApp* bench_app = nullptr;
 double framework_median_ms = 0;
 double raw_median_ms = 0;

@@ -7,8 +7,9 @@ namespace framework_bench {
 // The measuring page's script. It needs a `call(name, args)` function that returns a
 // promise and a `finish(result)` function, and runs `measure(kind, calls, size)`:
 // `calls` sequential calls of `name` with, for kind "base64", `size` bytes as base64 text.
-// The page's clock is coarse (about 1 ms), so calls are timed in batches and the median is
-// that of the batches' per-call times.
+// The page's clock is coarse (about 1 ms), so quick calls are timed in batches of 500, long
+// enough for that to be under 2 % of a batch, and the median is that of the batches'
+// per-call times.
 inline constexpr std::string_view kMeasureScript = R"(
 function base64Of(size) {
   const bytes = new Uint8Array(size);
@@ -18,7 +19,7 @@ function base64Of(size) {
   return btoa(text);
 }
 async function measure(name, args, calls) {
-  const batch = calls >= 1000 ? 50 : 1;
+  const batch = calls >= 5000 ? 500 : 1;
   const times = [];
   const started = performance.now();
   for (let i = 0; i < calls; i += batch) {
