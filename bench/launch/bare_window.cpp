@@ -17,10 +17,5 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
   gtk_window_maximize(GTK_WINDOW(window));
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  webkit_web_view_load_uri(view, argv[1]);
-  gtk_widget_show_all(window);
-  gtk_main();
-  return 0;
+  return bench_engine::run_in_window(GTK_WINDOW(window), view, argv[1]);
 }

@@ -21,6 +21,15 @@ WebKitWebContext* new_web_context(const char* identifier, bool sandbox) {
   return context;
 }
 
+int run_in_window(GtkWindow* window, WebKitWebView* view, const char* address) {
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  webkit_web_view_load_uri(view, address);
+  gtk_widget_show_all(GTK_WIDGET(window));
+  gtk_main();
+  return 0;
+}
+
 bool sandbox_requested(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--sandbox") == 0) return true;
