@@ -58,27 +58,30 @@ def _per_round(samples, key, labels, scale=1.0):
     return {labels[name]: [s[key] / scale for s in runs] for name, runs in samples.items()}
 
 
+def _medians(samples, key):
+    """Each call contender's median of KEY over its rounds, by its label."""
+    return {_CALL_LABELS[name]: _median([s[key] for s in runs]) for name, runs in samples.items()}
+
+
 def round_trip_row(samples) -> Row:
-    shell = _median([s["median_ms"] for s in samples["shell"]])
-    echo = _median([s["median_ms"] for s in samples["echo"]])
-    fetch = _median([s["median_ms"] for s in samples["fetch"]])
+    values = _medians(samples, "median_ms")
+    shell = values["shell"]
+    echo = values[_CALL_LABELS["echo"]]
     ratio = shell / echo
-    return Row("inline no-op call round trip", "ms",
-               {"shell": shell, "script message with reply, isolated world": echo, "custom-scheme fetch": fetch},
-               {"shell / script message": ratio, "shell / custom-scheme fetch": shell / fetch},
+    return Row("inline no-op call round trip", "ms", values,
+               {"shell / script message": ratio, "shell / custom-scheme fetch": shell / values[_CALL_LABELS["fetch"]]},
                "at most 1.5 × the script message, and at most 0.2 ms", ratio <= 1.5 and shell <= 0.2,
                goal_value=min(1.5 * echo, 0.2),
                rounds=_per_round(samples, "median_ms", _CALL_LABELS))
 
 
 def chunk_row(samples) -> Row:
-    shell = _median([s["mib_per_s"] for s in samples["shell"]])
-    post_json = _median([s["mib_per_s"] for s in samples["post-json"]])
-    post_text = _median([s["mib_per_s"] for s in samples["post-text"]])
+    values = _medians(samples, "mib_per_s")
+    shell = values["shell"]
+    post_json = values[_CALL_LABELS["post-json"]]
     ratio = shell / post_json
-    return Row("`tovik_update_chunk`, 1 MiB as base64 per call", "MiB/s",
-               {"shell": shell, "raw POST of the same JSON text": post_json, "raw POST of the base64 text": post_text},
-               {"shell / JSON POST": ratio, "shell / base64 POST": shell / post_text},
+    return Row("`tovik_update_chunk`, 1 MiB as base64 per call", "MiB/s", values,
+               {"shell / JSON POST": ratio, "shell / base64 POST": shell / values[_CALL_LABELS["post-text"]]},
                "at least 100 MiB/s, and at least 0.8 × the JSON POST", shell >= 100 and ratio >= 0.8,
                goal_value=max(100.0, 0.8 * post_json), higher_is_better=True,
                rounds=_per_round(samples, "mib_per_s", _CALL_LABELS))
